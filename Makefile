@@ -1,0 +1,25 @@
+# make run   installs what is missing, builds, starts the launcher
+# make test  installs what is missing, builds, runs every test
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps build clean
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	scripts/run-launcher.sh $(BUILD_DIR)/bin/fenmarch
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)
