@@ -30,34 +30,19 @@ std::string DescribePath(const std::string& configured, const std::string& mappe
     return configured + " (" + mapped + ")";
 }
 
-// Reads the whole skin file, or says why not.
-bool ReadSkin(const std::string& path, std::string* bytes, std::string* reason)
-{
-    std::string error;
-    if (!ReadFileHead(path, kMaxSkinBytes + 1, bytes, &error)) {
-        *reason = "cannot read the source file: " + error;
-        return false;
-    }
-    if (bytes->size() > kMaxSkinBytes) {
-        *reason = "the source file is larger than " + std::to_string(kMaxSkinBytes) +
-                  " bytes, which is too large for a skin";
-        return false;
-    }
-    return true;
-}
-
-bool CopySkin(const std::string& source, const std::string& target, Services& services,
-              std::string* reason)
+// Replaces the target with the whole source file; returns why that failed, or nothing.
+std::string CopySkin(const std::string& source, const std::string& target, FileReplacer& files)
 {
     std::string bytes;
-    if (!ReadSkin(source, &bytes, reason))
-        return false;
     std::string error;
-    if (!services.files.Replace(target, bytes, &error)) {
-        *reason = "cannot write the target file: " + error;
-        return false;
-    }
-    return true;
+    if (!ReadFileHead(source, kMaxSkinBytes + 1, &bytes, &error))
+        return "cannot read the source file: " + error;
+    if (bytes.size() > kMaxSkinBytes)
+        return "the source file is larger than " + std::to_string(kMaxSkinBytes) +
+               " bytes, which is too large for a skin";
+    if (!files.Replace(target, bytes, &error))
+        return "cannot write the target file: " + error;
+    return {};
 }
 
 } // namespace
@@ -73,7 +58,10 @@ void SwitchSkin(const std::string& source, const std::string& message, const Lau
         reason = "no source file is set up for this skin";
     else if (state.skinTarget.empty())
         reason = "no target skin file is set up";
-    else if (CopySkin(mappedSource, mappedTarget, services, &reason)) {
+    else
+        reason = CopySkin(mappedSource, mappedTarget, services.files);
+
+    if (reason.empty()) {
         services.messages.Show(message, kMessageOk);
         return;
     }
