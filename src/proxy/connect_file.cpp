@@ -1,0 +1,21 @@
+#include "proxy/connect_file.h"
+
+#include "platform/file_reader.h"
+#include "platform/path_mapping.h"
+
+namespace fenmarch {
+
+std::optional<ConnectFile> ReadConnectFile()
+{
+    std::string bytes;
+    std::string error;
+    if (!ReadFileHead(MapPath(kConnectFilePath), kConnectFileWindow, &bytes, &error))
+        return std::nullopt;
+
+    ConnectFile file;
+    file.bytesRead = static_cast<std::int32_t>(bytes.size());
+    file.text = bytes.substr(0, bytes.find('\0'));
+    return file;
+}
+
+} // namespace fenmarch
