@@ -1,0 +1,70 @@
+#include "toolkit/cwinapp.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fenmarch {
+namespace {
+
+CWinApp* g_app = nullptr;
+
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CWinApp::CWinApp(const char* title) : m_title(title)
+{
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    g_app = nullptr;
+}
+
+int CWinApp::Run(int argc, char** argv)
+{
+    // Qt aborts when it finds no display; tell the player instead.
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "%s: no display to show the launcher on (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set)\n",
+                     argc > 0 ? argv[0] : "fenmarch");
+        return 1;
+    }
+    m_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    QApplication application(argc, argv);
+    InitInstance();
+    return m_exitStatus;
+}
+
+void CWinApp::Enable3dControls()
+{
+    // Every Qt style draws raised buttons and sunken edit boxes already; the desktop's own
+    // style is kept so the launcher looks at home.
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+
+QWidget* AfxGetMainWnd()
+{
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+const char* AfxGetAppTitle()
+{
+    return g_app ? g_app->Title() : "";
+}
+
+} // namespace fenmarch
