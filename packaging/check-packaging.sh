@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Checks the installed desktop integration and the Debian package of a built tree:
+# installs into a scratch prefix, validates the .desktop entry and the AppStream metainfo,
+# checks that every icon is in place, and that the metainfo release and the package carry
+# the version of the project() line in the top-level CMakeLists.txt.
+# Usage: check-packaging.sh <source-dir> <build-dir>
+# Exits 77 (skipped) when a validator is not installed.
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 <source-dir> <build-dir>" >&2
+  exit 2
+fi
+source_dir=$(realpath "$1")
+build_dir=$(realpath "$2")
+id=org.example.Fenmarch
+
+for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (packages desktop-file-utils, appstream, dpkg-dev)"
+    exit 77
+  fi
+done
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[ -n "$version" ] || fail "no VERSION in the project() line of $source_dir/CMakeLists.txt"
+echo "project version: $version"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+expected=("$prefix/bin/fenmarch" "$desktop" "$metainfo"
+  "$prefix/share/icons/hicolor/scalable/apps/$id.svg")
+for size in 16 32 48 64 128 256; do
+  expected+=("$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for file in "${expected[@]}"; do
+  [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
+done
+[ -x "$prefix/bin/fenmarch" ] || fail "bin/fenmarch is not executable"
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's Icon= is not $id"
+grep -qx "Categories=Game;" "$desktop" || fail "the desktop entry is not in Categories=Game;"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $id.desktop"
+
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+[ "$release" = "$version" ] || fail "metainfo release '$release' is not the project version '$version'"
+
+(cd "$scratch" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null)
+deb=$(find "$scratch/package" -maxdepth 1 -name '*.deb' | head -n 1)
+if [ -z "$deb" ]; then
+  fail "cpack made no .deb"
+else
+  package_version=$(dpkg-deb -f "$deb" Version)
+  depends=$(dpkg-deb -f "$deb" Depends)
+  contents=$(dpkg-deb -c "$deb")
+  [ "$package_version" = "$version" ] ||
+    fail "package version '$package_version' is not the project version '$version'"
+  [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
+  [[ $depends == *libqt6widgets6* ]] || fail "the package does not depend on Qt: $depends"
+  [[ $contents == *" ./usr/bin/fenmarch"* ]] || fail "the package holds no /usr/bin/fenmarch"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "packaging checks passed"
