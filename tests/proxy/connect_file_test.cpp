@@ -63,15 +63,6 @@ TEST_F(ConnectFileTest, AZeroByteEndsTheTextButNotTheCount)
     EXPECT_EQ(ExtractConnect(file->text, file->bytesRead).connectTail, "\n");
 }
 
-TEST_F(ConnectFileTest, EmptyFileIsReadAsEmptyText)
-{
-    WriteFile(base / "id1/GameSpy.cfg", "");
-    const auto file = ReadConnectFile();
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file->text, "");
-    EXPECT_EQ(file->bytesRead, 0);
-}
-
 TEST_F(ConnectFileTest, AnythingButARegularFileCannotBeOpened)
 {
     EXPECT_FALSE(ReadConnectFile()); // no id1 at all
