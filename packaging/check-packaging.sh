@@ -47,6 +47,10 @@ for file in "${expected[@]}"; do
   [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
 [ -x "$prefix/bin/fenmarch" ] || fail "bin/fenmarch is not executable"
+if [ "$failures" -ne 0 ]; then
+  echo "$failures file(s) missing: is the tree built, with the packaging directory added?"
+  exit 1
+fi
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
@@ -58,7 +62,10 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
 [ "$release" = "$version" ] || fail "metainfo release '$release' is not the project version '$version'"
 
-(cd "$scratch" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null)
+# cpack first brings the build up to date; in a built tree that costs a few seconds.
+if ! (cd "$scratch" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null); then
+  fail "cpack could not build the package"
+fi
 deb=$(find "$scratch/package" -maxdepth 1 -name '*.deb' | head -n 1)
 if [ -z "$deb" ]; then
   fail "cpack made no .deb"
