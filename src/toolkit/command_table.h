@@ -24,8 +24,9 @@ struct CommandRoute {
     std::function<void()> handler;
 };
 
-template <class Dialog>
-std::vector<CommandRoute> BindCommands(std::span<const CommandEntry<Dialog>> table, Dialog& dialog)
+template <class Dialog, std::size_t N>
+std::vector<CommandRoute> BindCommands(std::span<const CommandEntry<Dialog>, N> table,
+                                       Dialog& dialog)
 {
     std::vector<CommandRoute> routes;
     routes.reserve(table.size());

@@ -40,8 +40,9 @@ struct DataBinding {
     int maxChars;
 };
 
-template <class Fields>
-std::vector<DataBinding> BindExchange(std::span<const ExchangeEntry<Fields>> table, Fields& fields)
+template <class Fields, std::size_t N>
+std::vector<DataBinding> BindExchange(std::span<const ExchangeEntry<Fields>, N> table,
+                                      Fields& fields)
 {
     std::vector<DataBinding> bindings;
     bindings.reserve(table.size());
