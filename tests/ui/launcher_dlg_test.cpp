@@ -1,0 +1,328 @@
+#include "config/settings_format.h"
+#include "support/temp_dir.h"
+#include "toolkit/message_box.h"
+#include "ui/launcher_dlg.h"
+#include "ui/launcher_dlg_template.h"
+#include "ui/message_boxes_adapter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace fenmarch::testing {
+namespace {
+
+// Records every start instead of starting anything.
+class RecordingRunner final : public ProgramRunner {
+public:
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string&, std::string*) override
+    {
+        std::string line = program;
+        for (const std::string& argument : arguments)
+            line += " [" + argument + "]";
+        started.push_back(line);
+        return true;
+    }
+    std::vector<std::string> started;
+};
+
+const char kGameSpyText[] = "name x\r\nconnect 192.0.2.7:27500\r\nskin y\r\n";
+
+// The real panel in a temporary game directory, its message boxes answered and recorded.
+class Panel : public ::testing::Test {
+protected:
+    Panel()
+        : m_cwd(m_dir.path()), m_boxes([this](const std::string& text, unsigned) {
+              messages.push_back(text);
+              return answer;
+          })
+    {
+        state.launcherArgs = "-name player";
+    }
+
+    void WriteSettings(const LauncherSettings& settings)
+    {
+        WriteFile(m_dir / "fenmarch.ini", SerializeSettings(settings));
+    }
+    void WriteGameSpy(const std::string& text) { WriteFile(m_dir / "id1/GameSpy.cfg", text); }
+
+    void Open()
+    {
+        dlg.Create();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    }
+
+    QWidget* Item(int id) { return dlg.GetDlgItem(id)->Widget(); }
+    QString Text(int id)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(Item(id)))
+            return edit->text();
+        return static_cast<QPlainTextEdit*>(Item(id))->toPlainText();
+    }
+    bool Enabled(int id) { return Item(id)->isEnabled(); }
+    void Click(int id) { static_cast<QAbstractButton*>(Item(id))->click(); }
+
+    TempDir m_dir;
+    ScopedCurrentDir m_cwd;
+    std::vector<std::string> messages;
+    int answer = IDOK;
+    LauncherState state;
+    ToolkitMessageBoxes boxes;
+    RecordingRunner programs;
+    AtomicFileReplacer files;
+    Services services{boxes, programs, files};
+    CLauncherDlg dlg{state, services};
+
+private:
+    ScopedMessageBoxHandler m_boxes;
+};
+
+TEST_F(Panel, HasEveryControlOfItsTemplate)
+{
+    Open();
+    EXPECT_EQ(kLauncherDialogTemplate.controls.size(), 23u);
+    EXPECT_EQ(dlg.findChildren<QPushButton*>().size(), 13);
+    EXPECT_EQ(dlg.findChildren<QGroupBox*>().size(), 4);
+    EXPECT_EQ(dlg.findChildren<QCheckBox*>().size(), 2);
+    EXPECT_TRUE(Item(IDC_RELOAD_CONFIG)->isHidden());
+    // Return clicks a focused button; elsewhere it clicks "About".
+    Item(IDC_CMDLINE)->setFocus();
+    EXPECT_TRUE(static_cast<QPushButton*>(Item(IDC_ABOUT))->isDefault());
+    EXPECT_EQ(static_cast<QPushButton*>(Item(IDCANCEL))->text(), "&Exit");
+    const QString caption = dlg.windowTitle();
+    EXPECT_TRUE(caption.contains("Fenmarch V.1.4 made for Dorvin")) << caption.toStdString();
+}
+
+TEST_F(Panel, TabOrderFollowsTheTemplate)
+{
+    Open();
+    const std::vector<int> expected = {IDC_VGA_PRIMARY,    IDC_VGA_SECONDARY,  IDC_GL_PRIMARY,
+                                       IDC_GL_SECONDARY,   IDC_CMDLINE,        IDC_LAUNCH_PROXY,
+                                       IDC_SET_PROXY_IP,   IDC_AUTO_PROXY_ADDR, IDC_CFG_TEXT,
+                                       IDC_SKIN_ORIGINAL,  IDC_SKIN_MODIFIED1, IDC_SKIN_MODIFIED2,
+                                       IDC_SETUP,          IDC_ABOUT,          IDCANCEL,
+                                       IDC_VGA_PRIMARY};
+    for (const int id : expected) {
+        EXPECT_EQ(QApplication::focusWidget(), Item(id)) << "expected control " << id;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+TEST_F(Panel, WithoutSettingsOnlyTheCommandLineIsShown)
+{
+    WriteGameSpy(kGameSpyText);
+    Open();
+    EXPECT_EQ(Text(IDC_CMDLINE), "-name player");
+    EXPECT_EQ(Text(IDC_SERVER_ADDR), "");
+    EXPECT_EQ(Text(IDC_CFG_TEXT), "");
+    EXPECT_TRUE(Enabled(IDC_LAUNCH_PROXY));
+    EXPECT_TRUE(Enabled(IDC_SET_PROXY_IP));
+}
+
+TEST_F(Panel, FillsItselfFromTheSettingsAndGameSpysFile)
+{
+    LauncherSettings settings;
+    settings.autoProxyStart = 1;
+    settings.proxyCommands = "bind x y";
+    WriteSettings(settings);
+    WriteGameSpy(kGameSpyText);
+    Open();
+    EXPECT_EQ(Text(IDC_SERVER_ADDR), "192.0.2.7:27500");
+    EXPECT_EQ(Text(IDC_CFG_TEXT), "name x\nconnect 192.0.2.7:27500\nskin y\n");
+    EXPECT_EQ(Text(IDC_CMDLINE), "-name player");
+    EXPECT_TRUE(static_cast<QCheckBox*>(Item(IDC_AUTO_PROXY_LAUNCH))->isChecked());
+    EXPECT_FALSE(Enabled(IDC_LAUNCH_PROXY));
+    EXPECT_TRUE(Enabled(IDC_SET_PROXY_IP));
+    EXPECT_EQ(state.proxyCommands, " ; bind x y");
+    EXPECT_EQ(state.connectHead, "name x\r\n");
+}
+
+TEST_F(Panel, WithoutAConnectCommandTheButtonsKeepTheirState)
+{
+    LauncherSettings settings;
+    settings.autoProxyStart = 1;
+    settings.autoAddressSetting = 1;
+    WriteSettings(settings);
+    WriteGameSpy("name x\n");
+    Open();
+    EXPECT_EQ(Text(IDC_SERVER_ADDR), "not found");
+    EXPECT_TRUE(Enabled(IDC_LAUNCH_PROXY));
+    EXPECT_TRUE(Enabled(IDC_SET_PROXY_IP));
+}
+
+TEST_F(Panel, ADamagedSettingsFileIsReportedAndTheCommandLineStillShown)
+{
+    LauncherSettings settings;
+    settings.vgaExe = "qwcl.exe";
+    WriteSettings(settings);
+    const std::string whole = ReadFile(m_dir / "fenmarch.ini");
+    WriteFile(m_dir / "fenmarch.ini", whole.substr(0, 20));
+    WriteGameSpy(kGameSpyText);
+    Open();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("fenmarch.ini"), std::string::npos) << messages[0];
+    EXPECT_EQ(state.vgaExe, "qwcl.exe");
+    EXPECT_EQ(Text(IDC_CMDLINE), "-name player");
+    EXPECT_EQ(Text(IDC_SERVER_ADDR), "");
+    EXPECT_EQ(ReadFile(m_dir / "fenmarch.ini"), whole.substr(0, 20));
+}
+
+TEST_F(Panel, TheAutoBoxesGreyTheirButtons)
+{
+    Open();
+    Click(IDC_AUTO_PROXY_LAUNCH);
+    EXPECT_FALSE(Enabled(IDC_LAUNCH_PROXY));
+    Click(IDC_AUTO_PROXY_ADDR);
+    EXPECT_FALSE(Enabled(IDC_SET_PROXY_IP));
+    Click(IDC_AUTO_PROXY_LAUNCH);
+    EXPECT_TRUE(Enabled(IDC_LAUNCH_PROXY));
+    EXPECT_EQ(dlg.Fields().m_bAutoProxyAddr, 1);
+}
+
+TEST_F(Panel, AnOverlongCommandLineIsShownWholeAndBlocksLaterFields)
+{
+    state.launcherArgs = std::string(170, 'a');
+    Open();
+    EXPECT_EQ(Text(IDC_CMDLINE).size(), 170);
+    Click(IDC_AUTO_PROXY_LAUNCH);
+    EXPECT_EQ(messages, std::vector<std::string>{"Please enter no more than 160 characters."});
+    // The transfer stopped at the command line: the flag and the button did not follow.
+    EXPECT_EQ(dlg.Fields().m_bAutoProxyLaunch, 0);
+    EXPECT_TRUE(Enabled(IDC_LAUNCH_PROXY));
+}
+
+TEST_F(Panel, ALongAddressIsReportedByBothButtonUpdates)
+{
+    WriteSettings({});
+    WriteGameSpy("connect quake.server-with-a-long-name.example:27500\n");
+    Open();
+    EXPECT_EQ(Text(IDC_SERVER_ADDR), "quake.server-with-a-long-name.example:27500");
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Please enter no more than 21 characters."));
+}
+
+TEST_F(Panel, TypingInTheAddressBoxUpdatesTheFields)
+{
+    Open();
+    static_cast<QLineEdit*>(Item(IDC_CMDLINE))->setText("typed");
+    EXPECT_EQ(dlg.Fields().m_strCmdLine, "typed");
+}
+
+TEST_F(Panel, EachGameButtonStartsItsOwnProgramWithItsBuildsCommandLine)
+{
+    LauncherSettings settings;
+    settings.vgaExe = "vga1";
+    settings.vgaExe2 = "vga2";
+    settings.glExe = "gl1";
+    settings.glExe2 = "gl2";
+    settings.vgaCmdLine = "-vga";
+    settings.glCmdLine = "-gl";
+    WriteSettings(settings);
+    Open();
+    for (const int id : {IDC_VGA_PRIMARY, IDC_GL_PRIMARY, IDC_VGA_SECONDARY, IDC_GL_SECONDARY})
+        Click(id);
+    const std::string dir = m_dir.path().string();
+    const std::vector<std::string> expected = {
+        dir + "/vga1 [-vga] [-name] [player]", dir + "/gl1 [-gl] [-name] [player]",
+        dir + "/vga2 [-vga] [-name] [player]", dir + "/gl2 [-gl] [-name] [player]"};
+    EXPECT_EQ(programs.started, expected);
+}
+
+TEST_F(Panel, CloseOnStartEndsThePanelAfterAGameStart)
+{
+    LauncherSettings settings;
+    settings.glExe = "gl1";
+    settings.closeOnStart = 1;
+    WriteSettings(settings);
+    Open();
+    Click(IDC_LAUNCH_PROXY);
+    EXPECT_TRUE(dlg.isVisible());
+    Click(IDC_GL_PRIMARY);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+}
+
+TEST_F(Panel, SetProxyIpWritesTheScriptAndTheCommandLine)
+{
+    LauncherSettings settings;
+    settings.proxyHost = "localhost";
+    WriteSettings(settings);
+    WriteGameSpy(kGameSpyText);
+    Open();
+    Click(IDC_SET_PROXY_IP);
+    EXPECT_EQ(Text(IDC_CMDLINE), "+connect localhost +exec Fenmarch.cfg");
+    EXPECT_EQ(ReadFile(m_dir / "id1/Fenmarch.cfg"),
+              "name x\r\nalias proxyautoexec \"say .connect 192.0.2.7:27500\"\r\nskin y\r\n");
+}
+
+TEST_F(Panel, TheSkinButtonsCopyTheirSkin)
+{
+    LauncherSettings settings;
+    settings.skinModified2 = "skins\\bright.pcx";
+    settings.skinTarget = "skins\\base.pcx";
+    WriteSettings(settings);
+    WriteFile(m_dir / "skins/bright.pcx", "bright");
+    WriteFile(m_dir / "skins/base.pcx", "original");
+    Open();
+    Click(IDC_SKIN_MODIFIED2);
+    EXPECT_EQ(ReadFile(m_dir / "skins/base.pcx"), "bright");
+    EXPECT_EQ(messages, std::vector<std::string>{"Now using Bright Colored Base Skin.\nCheck setup "
+                                                 "for source and target files if not ;)"});
+}
+
+// Answers the next modal dialog once its own event loop runs.
+void WhenModalOpens(std::function<void(QDialog*)> act)
+{
+    QTimer::singleShot(0, [act] { act(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+}
+
+TEST_F(Panel, SetupIsFollowedByAReloadWhateverItsEnd)
+{
+    WriteSettings({});
+    Open();
+    Click(IDC_AUTO_PROXY_LAUNCH);
+    ASSERT_EQ(dlg.Fields().m_bAutoProxyLaunch, 1);
+
+    WhenModalOpens([](QDialog* setup) { setup->reject(); });
+    Click(IDC_SETUP);
+    EXPECT_EQ(dlg.Fields().m_bAutoProxyLaunch, 0); // back to the stored default
+
+    LauncherSettings settings;
+    settings.vgaExe = "changed.exe";
+    WriteSettings(settings);
+    WhenModalOpens([](QDialog* setup) { setup->reject(); });
+    Click(IDC_SETUP);
+    EXPECT_EQ(state.vgaExe, "changed.exe");
+}
+
+TEST_F(Panel, AboutRunsModallyAndReturns)
+{
+    Open();
+    bool seen = false;
+    WhenModalOpens([&](QDialog* about) {
+        seen = about != nullptr && about != &dlg;
+        about->reject();
+    });
+    Click(IDC_ABOUT);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(Panel, ExitEndsThePanelWithCancel)
+{
+    Open();
+    Click(IDCANCEL);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+}
+
+} // namespace
+} // namespace fenmarch::testing
