@@ -8,6 +8,7 @@ packages=(
   libgtest-dev
   xvfb xauth xdotool x11-utils
   fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
