@@ -1,0 +1,145 @@
+#include "launcher_fixture.h"
+
+#include "config/settings_format.h"
+
+namespace fenmarch::e2e {
+namespace {
+
+// The setup dialog's tab stops in tab order, counted from its first edit box.
+constexpr int kSetupToCloseOnStart = 17;
+constexpr int kSetupToCancel = 19;
+
+class SetupTest : public LauncherTest {
+protected:
+    // Opens the setup dialog from the panel's first tab stop and checks that it came up.
+    void OpenSetup()
+    {
+        PressPanelButton(kSetup);
+        const WindowId setup = WaitForWindows(2);
+        EXPECT_EQ(m_display->WindowCaption(setup), "Fenmarch V 1.4 Setup");
+    }
+    // Replaces the text of the focused edit box.
+    void Retype(const std::string& text)
+    {
+        Press({"ctrl+a"});
+        Type(text);
+    }
+    std::vector<std::string> Tabs(int count)
+    {
+        return std::vector<std::string>(static_cast<std::size_t>(count), "Tab");
+    }
+};
+
+// OK saves every field in file order, and the panel works with the new settings at once:
+// the changed client starts and the new close-on-start ends the launcher.
+TEST_F(SetupTest, OkSavesTheSettingsAndThePanelUsesThemAtOnce)
+{
+    LauncherSettings settings = StandInSettings();
+    StartLauncher(settings);
+    OpenSetup();
+    Retype(kVgaExe2);
+    std::vector<std::string> keys = Tabs(kSetupToCloseOnStart);
+    keys.push_back("space");
+    Press(keys);
+    Answer("Return");
+
+    settings.vgaExe = kVgaExe2;
+    settings.closeOnStart = 1;
+    m_settingsBytes = SerializeSettings(settings);
+    EXPECT_EQ(ReadBaseFile("fenmarch.ini"), *m_settingsBytes);
+
+    WaitForWindows(1);
+    Press({"Tab", "Tab", "Tab", "space"}); // from "Setup" past "&Exit" round to the first button
+    EXPECT_EQ(WaitForExit(), 1);
+    EXPECT_EQ(WaitForStarts(1), std::vector{StartOf(kVgaExe2, {"-nosound", "-mem", "16"})});
+}
+
+// Cancel, reached by Tab, writes nothing.
+TEST_F(SetupTest, CancelByTabAndSpaceKeepsTheFile)
+{
+    StartLauncher(StandInSettings());
+    OpenSetup();
+    Retype("changed.exe");
+    std::vector<std::string> keys = Tabs(kSetupToCancel);
+    keys.push_back("space");
+    Press(keys);
+    WaitForWindows(1);
+    EXPECT_EQ(ReadBaseFile("fenmarch.ini"), *m_settingsBytes);
+
+    Press({"Escape"}); // the panel is back and has the focus: nothing to cancel but itself
+    EXPECT_EQ(WaitForExit(), 1);
+}
+
+// Escape writes nothing and the panel keeps its settings; OK without a change then writes
+// the same bytes again.
+TEST_F(SetupTest, EscapeKeepsTheFileAndOkWithoutChangeRewritesTheSameBytes)
+{
+    StartLauncher(StandInSettings());
+    OpenSetup();
+    Retype("changed.exe");
+    Answer("Escape");
+    EXPECT_EQ(ReadBaseFile("fenmarch.ini"), *m_settingsBytes);
+
+    WaitForWindows(1);
+    Press({"space"}); // "Setup" still has the focus
+    WaitForWindows(2);
+    const auto before = std::filesystem::last_write_time(m_base / "fenmarch.ini");
+    Answer("Return");
+    EXPECT_EQ(ReadBaseFile("fenmarch.ini"), *m_settingsBytes);
+    EXPECT_NE(std::filesystem::last_write_time(m_base / "fenmarch.ini"), before);
+
+    WaitForWindows(1);
+    Press({"Tab", "Tab", "Tab", "space"});
+    EXPECT_EQ(WaitForStarts(1), std::vector{StartOf(kVgaExe, {"-nosound", "-mem", "16"})});
+    EscapeAndExpectExit();
+}
+
+// First run: no settings file. The dialog opens empty and OK creates the file, which the
+// panel then reads.
+TEST_F(SetupTest, FirstRunOkCreatesTheSettingsFile)
+{
+    StartLauncher();
+    OpenSetup();
+    Type(kVgaExe);
+    Answer("Return");
+
+    LauncherSettings settings;
+    settings.vgaExe = kVgaExe;
+    m_settingsBytes = SerializeSettings(settings);
+    EXPECT_EQ(ReadBaseFile("fenmarch.ini"), *m_settingsBytes);
+    EXPECT_EQ(m_settingsBytes->size(), 38u);
+
+    WaitForWindows(1);
+    Press({"Tab", "Tab", "Tab", "space"});
+    EXPECT_EQ(WaitForStarts(1), std::vector{StartOf(kVgaExe, {})});
+    EscapeAndExpectExit();
+}
+
+// The about box opens from its button and closes with Return, Escape and its close box,
+// leaving everything as it was.
+TEST_F(LauncherTest, AboutOpensAndClosesWithReturnEscapeAndTheCloseBox)
+{
+    StartLauncher(StandInSettings());
+    PressPanelButton(kAbout);
+    const WindowId about = WaitForWindows(2);
+    EXPECT_NE(m_display->WindowCaption(about).find("Fenmarch"), std::string::npos);
+    Answer("Return");
+
+    WaitForWindows(1);
+    Press({"Return"}); // "About" kept the focus
+    WaitForWindows(2);
+    Answer("Escape");
+
+    WaitForWindows(1);
+    Press({"space"});
+    m_display->SendCloseRequest(WaitForWindows(2));
+    WaitForWindows(1);
+
+    EXPECT_EQ(ReadBaseFile("qw/skins/base.pcx"), kTargetSkin);
+    EXPECT_FALSE(std::filesystem::exists(m_base / "id1/Fenmarch.cfg"));
+    EscapeAndExpectExit();
+    EXPECT_EQ(Starts().size(), 0u);
+}
+
+} // namespace
+} // namespace fenmarch::e2e
