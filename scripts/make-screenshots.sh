@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Renders the three dialogs on a private X server and saves each, cut to its window, as
+# docs/panel.png, docs/setup.png and docs/about.png. The launcher runs on a fresh copy of the
+# demo base directory, so the panel shows the demo's connect file and settings.
+# Usage: scripts/make-screenshots.sh [path-to-fenmarch-binary]   (default: build/bin/fenmarch)
+# Needs Xvfb, xdotool and ImageMagick's import and convert.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+launcher=$(realpath "${1:-$repo/build/bin/fenmarch}")
+docs="$repo/docs"
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+done
+[ -x "$launcher" ] || { echo "no launcher at $launcher (build it first)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+launcher_pid=""
+cleanup() {
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf -- "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to descriptor 3 once it is ready.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Waits until the launcher shows $1 windows and prints the newest.
+wait_for_windows() {
+  local windows
+  for _ in $(seq 200); do
+    windows=$(xdotool search --onlyvisible --pid "$launcher_pid" 2>/dev/null || true)
+    if [ "$(printf '%s\n' "$windows" | grep -c .)" -eq "$1" ]; then
+      printf '%s\n' "$windows" | tail -n1
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "the launcher did not show $1 windows" >&2
+  return 1
+}
+
+# Saves window $1 as $2, without the capture time, so unchanged dialogs give unchanged files.
+capture() {
+  xdotool windowfocus --sync "$1"
+  sleep 0.3 # let the window finish painting after it took the focus
+  import -window "$1" png:- | convert - -strip "$2"
+  echo "wrote $2"
+}
+
+cp -R -- "$repo/demo" "$work/base"
+(cd "$work/base" && exec "$launcher") >"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+
+mkdir -p "$docs"
+panel=$(wait_for_windows 1)
+capture "$panel" "$docs/panel.png"
+
+# "Setup" is the thirteenth tab stop of the panel, "About" the next.
+xdotool key --delay 15 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+setup=$(wait_for_windows 2)
+capture "$setup" "$docs/setup.png"
+xdotool key Escape
+wait_for_windows 1 >/dev/null
+
+xdotool windowfocus --sync "$panel"
+xdotool key --delay 15 Tab space
+about=$(wait_for_windows 2)
+capture "$about" "$docs/about.png"
+xdotool key Escape
+wait_for_windows 1 >/dev/null
+
+xdotool windowfocus --sync "$panel"
+xdotool key Escape
+wait "$launcher_pid" || true
+launcher_pid=""
