@@ -1,7 +1,30 @@
 #include "ui/about_dlg_template.h"
 
-namespace fenmarch {
+#include "toolkit/afx_types.h"
+#include "version.h"
 
-const DialogTemplate kAboutDialogTemplate = {IDD_ABOUT_DIALOG, "About Fenmarch", 310, 215, {}};
+namespace fenmarch {
+namespace {
+
+// The credits and addresses are the Fenmarch team's own.
+constexpr ControlTemplate kControls[] = {
+    {IDOK, ControlKind::PushButton, "OK", 129, 194, 50, 14, kDefaultButton | kTabStop},
+    {IDC_STATIC, ControlKind::Label, "(c) 1998 by Wendel Ashcombe", 96, 43, 107, 8, kNoStyle},
+    {IDC_STATIC, ControlKind::Label, "wendel@example.org", 109, 55, 87, 8, kNoStyle},
+    {IDC_STATIC, ControlKind::Label, "http://fenmarch.example.org/", 78, 66, 139, 8, kNoStyle},
+    {IDC_STATIC, ControlKind::Label, "Fenmarch Version " FENMARCH_VERSION_SHORT " - Dorvin Edition",
+     76, 15, 155, 12, kCentred | kSunken | kThinFrame},
+    {IDC_STATIC, ControlKind::Label,
+     "You must use Gamespy 2.02 or later and \nDISABLE \"Use Network Connections for "
+     "Quakeworld\"\nin Gamespy's \"Tools / Options / Quakeworld Client \"",
+     59, 134, 186, 27, kCentred | kSunken},
+    {IDC_STATIC, ControlKind::Label, "Get the Dorvin proxy at http://dorvin.example.org/", 51, 174,
+     219, 8, kNoStyle},
+};
+
+} // namespace
+
+const DialogTemplate kAboutDialogTemplate = {IDD_ABOUT_DIALOG, "About Fenmarch - The Fenmarch Team",
+                                             310, 215, kControls};
 
 } // namespace fenmarch
