@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Writes the fuzzers' seed inputs beside this file; the output is committed.
+
+settings/: records in the settings file's format (texts with a length prefix, flags as
+32-bit little-endian numbers); gamespy/: connect files as GameSpy leaves them, and the
+awkward variants the address split must survive.
+"""
+import pathlib
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+FLAGS = {12, 13, 14, 17}
+
+
+def text(value: bytes) -> bytes:
+    n = len(value)
+    if n < 255:
+        return bytes([n]) + value
+    if n <= 65533:
+        return b"\xff" + struct.pack("<H", n) + value
+    return b"\xff\xff\xff" + struct.pack("<I", n) + value
+
+
+def record(values: dict) -> bytes:
+    out = b""
+    for field in range(1, 19):
+        value = values.get(field, 0 if field in FLAGS else b"")
+        out += struct.pack("<i", value) if field in FLAGS else text(value)
+    return out
+
+
+SETTINGS = {
+    "empty": record({}),
+    "one-exe": record({1: b"qwcl.exe"}),
+    "realistic": record({
+        1: b"qwcl.exe", 2: b"-mem 16", 3: b"glqwcl.exe", 4: b"-width 1024 -height 768",
+        5: b"skins\\original.pcx", 6: b"skins\\white.pcx", 7: b"skins\\bright.pcx",
+        8: b"qw\\skins\\base.pcx", 9: b"dorvin.exe", 10: b"-n", 11: b"localhost",
+        12: 1, 13: 1, 14: 0, 15: b"qwcl2.exe", 16: b"glqwcl2.exe", 17: 1,
+        18: b"bind x \"say hi\"",
+    }),
+    "long-text": record({2: b"-x " * 100, 18: b"\xe9" * 254}),
+    "odd-flags": record({12: 2, 13: -1, 17: 0x7FFFFFFF}) + b"trailing bytes",
+    "wide-text": b"\x00\xff\xfe\xff\x02a\x00b\x00",
+}
+
+GAMESPY = {
+    "example": b"name x\nconnect 192.0.2.7:27500\nskin y\n",
+    "crlf": b"name x\r\nconnect 192.0.2.7:27500\r\nskin y\r\n",
+    "short-port": b"connect 192.0.2.7:2750\nskin y\n",
+    "earlier-colon": b"say time 12:30\nreconnect\nconnect\thost.example.org:27500\n",
+    "hostile": b"connect 192.0.2.7:27500;quit\"$x//y\n",
+    "zero-byte": b"connect 192.0.2.7:27500\n\x00connect 198.51.100.1:27500\n",
+    "no-colon": b"color 4\nconnect localhost\n",
+}
+
+for folder, files in (("settings", SETTINGS), ("gamespy", GAMESPY)):
+    (HERE / folder).mkdir(exist_ok=True)
+    for name, data in files.items():
+        (HERE / folder / name).write_bytes(data)
