@@ -28,6 +28,7 @@ QLabel* MakeLabel(const ControlTemplate& control, QWidget* parent)
     auto* label = new QLabel(QString::fromUtf8(control.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    label->setIndent(0); // Qt would indent a framed label's text by an "x" on every side
     label->setAlignment((Has(control.style, kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) |
                         Qt::AlignTop);
     if (Has(control.style, kSunken))
