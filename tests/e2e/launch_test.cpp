@@ -59,6 +59,41 @@ TEST_F(LauncherTest, GameGetsNoLastPartWhenTheLauncherHadNoArguments)
     EscapeAndExpectExit();
 }
 
+TEST_F(LauncherTest, GameGetsNoLastPartWhenTheLauncherHadOnlyBlanks)
+{
+    StartLauncher(StandInSettings(), {" ", "  "});
+    PressPanelButton(kVgaSecondary);
+    EXPECT_EQ(WaitForStarts(1), std::vector{StartOf(kVgaExe2, kVgaWords)});
+    EscapeAndExpectExit();
+}
+
+// What the player types into the command line box is what the game gets last.
+TEST_F(LauncherTest, GameGetsTheCommandLineTypedIntoTheBox)
+{
+    StartLauncher(StandInSettings(), {"+name", "Player"});
+    PressPanelButton(kCmdLineBox, "ctrl+a");
+    Type("+map \"e1m1 start\" -zone 512");
+    Press({"shift+Tab", "shift+Tab", "space"}); // to "GL Quakeworld (Primary)"
+    EXPECT_EQ(
+        WaitForStarts(1),
+        std::vector{StartOf(kGlExe, Concat(kGlWords, {"+map", "e1m1 start", "-zone", "512"}))});
+    EscapeAndExpectExit();
+}
+
+// Ticking "auto Proxy IP Setting" with the keyboard greys "Set Proxy IP" and makes the next
+// game start write the script and connect through the proxy, without starting the proxy.
+TEST_F(LauncherTest, TickingAutoProxyIpSettingRedirectsTheNextGameStart)
+{
+    StartLauncher(StandInSettings());
+    PressPanelButton(kAutoProxyIpBox);
+    // "Set Proxy IP" is greyed now: five steps back lead to "VGA Quakeworld (Secondary)".
+    Press({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "space"});
+    EXPECT_EQ(WaitForStarts(1),
+              std::vector{StartOf(kVgaExe2, Concat(kVgaWords, kProxyConnectWords))});
+    EXPECT_EQ(ReadBaseFile("id1/Fenmarch.cfg"), kProxyScript);
+    EscapeAndExpectExit();
+}
+
 TEST_F(LauncherTest, LaunchProxyStartsTheProxyAndKeepsTheLauncherOpenEvenWithCloseOnStart)
 {
     LauncherSettings settings = StandInSettings();

@@ -11,8 +11,22 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace fenmarch::testing {
+
+// Readable failure messages for recorded starts.
+inline void PrintTo(const Recording& recording, std::ostream* out)
+{
+    *out << "{" << recording.program << " in " << recording.workingDirectory << ":";
+    for (const std::string& argument : recording.arguments)
+        *out << " [" << argument << "]";
+    *out << "}";
+}
+
+} // namespace fenmarch::testing
 
 namespace fenmarch::e2e {
 
