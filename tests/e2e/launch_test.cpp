@@ -147,6 +147,40 @@ TEST_F(LauncherTest, ConfirmationEscapeCancelsAndReturnStarts)
     EXPECT_EQ(starts[1], StartOf(kVgaExe2, kVgaWords));
 }
 
+// A client that cannot be started is reported, and does not count as started: the launcher
+// stays open although close-on-start is set.
+TEST_F(LauncherTest, MissingClientIsReportedAndDoesNotCloseTheLauncher)
+{
+    LauncherSettings settings = StandInSettings();
+    settings.vgaExe = "missing.exe";
+    settings.closeOnStart = 1;
+    StartLauncher(settings);
+    PressPanelButton(kVgaPrimary);
+    WaitForWindows(2);
+    Answer("Return");
+    EXPECT_TRUE(m_launcher->Running());
+    EscapeAndExpectExit();
+    EXPECT_EQ(Starts().size(), 0u);
+}
+
+// "auto Proxy IP Setting" without connect information: the message, then the game starts
+// as it would without the proxy step, with the launcher's own arguments.
+TEST_F(LauncherTest, AutoProxyIpWithoutConnectInformationReportsAndStartsTheGameUnchanged)
+{
+    fenmarch::testing::WriteFile(m_base / "id1/GameSpy.cfg", "name \"Newcomer\"\r\n");
+    LauncherSettings settings = StandInSettings();
+    settings.autoAddressSetting = 1;
+    StartLauncher(settings, {"+name", "Player"});
+    PressPanelButton(kGlPrimary);
+    WaitForWindows(2);
+    EXPECT_EQ(Starts().size(), 0u);
+    Answer("Return");
+    EXPECT_EQ(WaitForStarts(1),
+              std::vector{StartOf(kGlExe, Concat(kGlWords, {"+name", "Player"}))});
+    EXPECT_FALSE(std::filesystem::exists(m_base / "id1/Fenmarch.cfg"));
+    EscapeAndExpectExit();
+}
+
 // Both auto defaults set: "Launch Proxy" and "Set Proxy IP" are greyed, and a game start
 // writes the script, starts the proxy and then the game with the proxy's command line.
 TEST_F(LauncherTest, FullAutoFlowStartsTheProxyAndTheGameThroughTheProxy)

@@ -39,6 +39,25 @@ TEST_F(PanelExitTest, EndsOnTheCloseBox)
     EXPECT_EQ(WaitForExit(), 1);
 }
 
+// A settings file that ends early is reported before the panel opens; the panel then works
+// with the settings read so far and still hands the launcher's arguments to the game.
+TEST_F(LauncherTest, SettingsFileEndingEarlyIsReportedAndThePanelStillOpens)
+{
+    WriteSettings(StandInSettings());
+    m_settingsBytes->resize(40); // past the first three settings, inside the fourth
+    fenmarch::testing::WriteFile(m_base / "fenmarch.ini", *m_settingsBytes);
+    StartLauncher(Args{"+name", "Player"});
+    // The first window is the report, a message box with the program's name as its caption.
+    EXPECT_EQ(m_display->WindowCaption(m_panel), "Fenmarch");
+    Answer("Return");
+
+    WaitForWindows(1);
+    PressPanelButton(kVgaPrimary);
+    EXPECT_EQ(WaitForStarts(1),
+              std::vector{StartOf(kVgaExe, {"-nosound", "-mem", "16", "+name", "Player"})});
+    EscapeAndExpectExit();
+}
+
 TEST(LauncherWithoutDisplayTest, ExitsWithStatus1AndOneLineOnStandardError)
 {
     fenmarch::testing::TempDir scratch;
