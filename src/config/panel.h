@@ -7,10 +7,10 @@ namespace fenmarch {
 
 // The five values the main panel binds to its controls, in exchange order.
 struct PanelFields {
-    std::string m_strCmdLine;           // command line handed to the game
-    std::string m_strServerAddr;        // server address from GameSpy's file, or "not found"
+    std::string m_strCmdLine;            // command line handed to the game
+    std::string m_strServerAddr;         // server address from GameSpy's file, or "not found"
     std::int32_t m_bAutoProxyLaunch = 0; // start the proxy before every game start
-    std::string m_strCfgText;           // GameSpy's text, or the generated script
+    std::string m_strCfgText;            // GameSpy's text, or the generated script
     std::int32_t m_bAutoProxyAddr = 0;   // write the proxy script before every game start
 };
 

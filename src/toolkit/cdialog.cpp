@@ -133,7 +133,7 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control)
         if (Has(control.style, kMultiLine)) {
             auto* multi = new LimitedTextEdit(this, Has(control.style, kWantReturn));
             multi->setFrameShape(Has(control.style, kBorder) ? QFrame::StyledPanel
-                                                               : QFrame::NoFrame);
+                                                             : QFrame::NoFrame);
             edit = multi;
             textControl = multi;
         } else {

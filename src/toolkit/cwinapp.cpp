@@ -35,8 +35,9 @@ int CWinApp::Run(int argc, char** argv)
 {
     // Qt aborts when it finds no display; tell the player instead.
     if (!HasDisplay()) {
-        std::fprintf(stderr, "%s: no display to show the launcher on (DISPLAY and "
-                             "WAYLAND_DISPLAY are not set)\n",
+        std::fprintf(stderr,
+                     "%s: no display to show the launcher on (DISPLAY and "
+                     "WAYLAND_DISPLAY are not set)\n",
                      argc > 0 ? argv[0] : "fenmarch");
         return 1;
     }

@@ -28,7 +28,8 @@ constexpr ExchangeEntry<Fields> DDX_Text(int id, std::string Fields::*field,
     return {id, field, limit.chars};
 }
 
-template <class Fields> constexpr ExchangeEntry<Fields> DDX_Check(int id, std::int32_t Fields::*field)
+template <class Fields>
+constexpr ExchangeEntry<Fields> DDX_Check(int id, std::int32_t Fields::*field)
 {
     return {id, field, 0};
 }

@@ -42,8 +42,8 @@ const CommandEntry<CLauncherDlg> kCommands[] = {
 } // namespace
 
 CLauncherDlg::CLauncherDlg(LauncherState& state, Services& services)
-    : CDialog(kLauncherDialogTemplate), m_state(state), m_services(services),
-      m_setupDlg(services), m_hIcon(LoadProgramIcon())
+    : CDialog(kLauncherDialogTemplate), m_state(state), m_services(services), m_setupDlg(services),
+      m_hIcon(LoadProgramIcon())
 {
     SetExchange(BindExchange(std::span(kExchange), m_fields));
     SetCommands(BindCommands(std::span(kCommands), *this));

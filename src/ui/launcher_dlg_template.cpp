@@ -10,6 +10,7 @@ constexpr ControlStyle kEditBox = kBorder | kTabStop;
 constexpr ControlStyle kSunkenButton = kSunken | kTabStop;
 
 // Template order is also the tab order.
+// clang-format off
 constexpr ControlTemplate kControls[] = {
     {IDC_VGA_PRIMARY, ControlKind::PushButton, "VGA Quakeworld (Primary)", 5, 5, 190, 27, kTabStop},
     {IDC_VGA_SECONDARY, ControlKind::PushButton, "VGA Quakeworld (Secondary)", 195, 5, 181, 27, kTabStop},
@@ -35,6 +36,7 @@ constexpr ControlTemplate kControls[] = {
     {IDC_STATIC, ControlKind::Label, "IP:", 14, 159, 10, 8, kNoStyle},
     {IDC_STATIC, ControlKind::GroupBox, "Gamespy.cfg / Fenmarch.cfg File", 140, 100, 235, 110, kNoStyle},
 };
+// clang-format on
 
 } // namespace
 

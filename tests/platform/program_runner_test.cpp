@@ -34,12 +34,13 @@ TEST(DetachedProgramRunner, RunsTheProgramWithExactArgumentsAndDirectory)
     DetachedProgramRunner runner;
     std::string error;
 
-    ASSERT_TRUE(runner.Start("/bin/sh",
-                             {"-c", kReportScript, "sh", "two words", "a;b", "$HOME", "*", "", "\xE9\x80"},
-                             base.path().string(), &error))
+    ASSERT_TRUE(runner.Start(
+        "/bin/sh", {"-c", kReportScript, "sh", "two words", "a;b", "$HOME", "*", "", "\xE9\x80"},
+        base.path().string(), &error))
         << error;
     const std::string dir = std::filesystem::canonical(base.path()).string();
-    EXPECT_EQ(WaitForFile(base / "report"), "[two words]\n[a;b]\n[$HOME]\n[*]\n[]\n[\xE9\x80]\n" + dir + "\n");
+    EXPECT_EQ(WaitForFile(base / "report"),
+              "[two words]\n[a;b]\n[$HOME]\n[*]\n[]\n[\xE9\x80]\n" + dir + "\n");
 
     // Started detached: no child of ours is left to reap.
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);

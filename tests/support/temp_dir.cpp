@@ -10,7 +10,8 @@ namespace fenmarch::testing {
 
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fenmarch-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fenmarch-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     m_path = pattern;

@@ -13,8 +13,7 @@ TEST(ByteText, ValidUtf8IsShownAsUtf8)
 
 TEST(ByteText, OtherBytesAreShownAsWindows1252)
 {
-    EXPECT_EQ(DecodeBytes("\x80 \xE9 \x9F \x81"),
-              QString::fromUtf8("\u20AC \u00E9 \u0178 \u0081"));
+    EXPECT_EQ(DecodeBytes("\x80 \xE9 \x9F \x81"), QString::fromUtf8("\u20AC \u00E9 \u0178 \u0081"));
 }
 
 TEST(ByteText, EveryByteSurvivesTheDisplay)

@@ -3,6 +3,7 @@
 namespace fenmarch::testing {
 namespace {
 
+// clang-format off
 constexpr ControlTemplate kControls[] = {
     {IDC_FIRST, ControlKind::Edit, "", 5, 5, 100, 12, kBorder | kTabStop},
     {IDC_LIMITED, ControlKind::Edit, "", 5, 20, 100, 12, kBorder | kTabStop},
@@ -16,6 +17,7 @@ constexpr ControlTemplate kControls[] = {
     {IDCANCEL, ControlKind::PushButton, "Cancel", 60, 145, 50, 14, kTabStop},
     {IDC_STATIC, ControlKind::GroupBox, "Group", 0, 0, 120, 165, kNoStyle},
 };
+// clang-format on
 
 const DialogTemplate kTemplate = {1, "Test dialog", 120, 165, kControls};
 

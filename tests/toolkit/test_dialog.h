@@ -13,7 +13,7 @@ struct TestFields {
     std::string first;
     std::string limited; // at most 5 characters
     std::int32_t ticked = 0;
-    std::string notes;   // several lines, at most 10 characters
+    std::string notes; // several lines, at most 10 characters
     std::string last;
 };
 

@@ -105,12 +105,11 @@ TEST_F(Panel, HasEveryControlOfItsTemplate)
 TEST_F(Panel, TabOrderFollowsTheTemplate)
 {
     Open();
-    const std::vector<int> expected = {IDC_VGA_PRIMARY,    IDC_VGA_SECONDARY,  IDC_GL_PRIMARY,
-                                       IDC_GL_SECONDARY,   IDC_CMDLINE,        IDC_LAUNCH_PROXY,
-                                       IDC_SET_PROXY_IP,   IDC_AUTO_PROXY_ADDR, IDC_CFG_TEXT,
-                                       IDC_SKIN_ORIGINAL,  IDC_SKIN_MODIFIED1, IDC_SKIN_MODIFIED2,
-                                       IDC_SETUP,          IDC_ABOUT,          IDCANCEL,
-                                       IDC_VGA_PRIMARY};
+    const std::vector<int> expected = {
+        IDC_VGA_PRIMARY, IDC_VGA_SECONDARY, IDC_GL_PRIMARY,     IDC_GL_SECONDARY,
+        IDC_CMDLINE,     IDC_LAUNCH_PROXY,  IDC_SET_PROXY_IP,   IDC_AUTO_PROXY_ADDR,
+        IDC_CFG_TEXT,    IDC_SKIN_ORIGINAL, IDC_SKIN_MODIFIED1, IDC_SKIN_MODIFIED2,
+        IDC_SETUP,       IDC_ABOUT,         IDCANCEL,           IDC_VGA_PRIMARY};
     for (const int id : expected) {
         EXPECT_EQ(QApplication::focusWidget(), Item(id)) << "expected control " << id;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -281,7 +280,8 @@ TEST_F(Panel, TheSkinButtonsCopyTheirSkin)
 // Answers the next modal dialog once its own event loop runs.
 void WhenModalOpens(std::function<void(QDialog*)> act)
 {
-    QTimer::singleShot(0, [act] { act(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+    QTimer::singleShot(0,
+                       [act] { act(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
 }
 
 TEST_F(Panel, SetupIsFollowedByAReloadWhateverItsEnd)
