@@ -9,8 +9,8 @@ namespace {
 // The credits and addresses are the Fenmarch team's own.
 constexpr ControlTemplate kControls[] = {
     {IDOK, ControlKind::PushButton, "OK", 129, 194, 50, 14, kDefaultButton | kTabStop},
-    {IDC_STATIC, ControlKind::Label, "(c) 1998 by Wendel Ashcombe", 96, 43, 107, 8, kNoStyle},
-    {IDC_STATIC, ControlKind::Label, "wendel@example.org", 109, 55, 87, 8, kNoStyle},
+    {IDC_STATIC, ControlKind::Label, "(c) 1998 by the Fenmarch Team", 96, 43, 107, 8, kNoStyle},
+    {IDC_STATIC, ControlKind::Label, "team@example.org", 109, 55, 87, 8, kNoStyle},
     {IDC_STATIC, ControlKind::Label, "http://fenmarch.example.org/", 78, 66, 139, 8, kNoStyle},
     {IDC_STATIC, ControlKind::Label, "Fenmarch Version " FENMARCH_VERSION_SHORT " - Dorvin Edition",
      76, 15, 155, 12, kCentred | kSunken | kThinFrame},
