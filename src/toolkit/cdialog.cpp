@@ -49,7 +49,9 @@ CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* owner)
 INT_PTR CDialog::DoModal()
 {
     Prepare();
-    return exec();
+    const INT_PTR result = exec();
+    ReturnActivationTo(parentWidget());
+    return result;
 }
 
 BOOL CDialog::Create()

@@ -16,4 +16,10 @@ BOOL CWnd::IsWindowEnabled() const
     return m_widget->isEnabled() ? TRUE : FALSE;
 }
 
+void ReturnActivationTo(QWidget* window)
+{
+    if (window && window->isVisible())
+        window->activateWindow();
+}
+
 } // namespace fenmarch

@@ -20,4 +20,8 @@ private:
     QWidget* m_widget;
 };
 
+// Makes `window` the active window again once a modal window it owned has closed, as the
+// platform's dialog manager does; done here too so it also happens where no window manager runs.
+void ReturnActivationTo(QWidget* window);
+
 } // namespace fenmarch

@@ -2,6 +2,7 @@
 
 #include "toolkit/byte_text.h"
 #include "toolkit/cwinapp.h"
+#include "toolkit/cwnd.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,7 +27,9 @@ int ShowQtMessageBox(const std::string& text, unsigned type)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    const int answer = box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    ReturnActivationTo(owner);
+    return answer;
 }
 
 } // namespace
