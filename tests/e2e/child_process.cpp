@@ -42,15 +42,13 @@ private:
 };
 
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
-            const SpawnOptions& options, int stdoutFd = -1)
+            const SpawnOptions& options)
 {
     FileActions actions;
     if (!options.workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(actions.get(), options.workingDirectory.c_str());
     posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(actions.get(), stdoutFd, STDOUT_FILENO);
-    else if (!options.stdoutFile.empty())
+    if (!options.stdoutFile.empty())
         posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, options.stdoutFile.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (!options.stderrFile.empty())
@@ -142,41 +140,6 @@ void ChildProcess::Kill()
         ::kill(m_pid, SIGKILL);
         Reap(0);
     }
-}
-
-RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
-              const std::vector<std::string>& environment)
-{
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    SpawnOptions options;
-    options.environment = environment;
-    pid_t pid = -1;
-    try {
-        pid = Spawn(program, arguments, options, pipeFds[1]);
-    } catch (...) {
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        throw;
-    }
-    close(pipeFds[1]);
-
-    RunResult result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
-        if (n > 0)
-            result.output.append(buffer, static_cast<std::size_t>(n));
-        else if (errno != EINTR)
-            break;
-    }
-    close(pipeFds[0]);
-
-    int waitStatus = 0;
-    while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
-    }
-    result.status = StatusOf(waitStatus);
-    return result;
 }
 
 } // namespace fenmarch::e2e

@@ -46,15 +46,6 @@ private:
     std::optional<int> m_status;
 };
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a short-lived program to its end and returns its status and standard output.
-RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
-              const std::vector<std::string>& environment);
-
 // Calls `done` every few milliseconds until it returns true or the time is up.
 template <typename Predicate>
 bool WaitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(15))

@@ -23,14 +23,18 @@ void Keyboard::Type(const std::string& text)
 
 void Keyboard::Focus(WindowId window)
 {
-    Xdotool({"windowfocus", "--sync", std::to_string(window)});
+    Xdotool({"windowfocus", std::to_string(window)});
 }
 
 void Keyboard::Xdotool(const std::vector<std::string>& arguments)
 {
-    const RunResult result = Run("xdotool", arguments, m_environment);
-    if (result.status != 0)
-        throw std::runtime_error("xdotool failed with status " + std::to_string(result.status));
+    SpawnOptions options;
+    options.environment = m_environment;
+    ChildProcess xdotool("xdotool", arguments, options);
+    const std::optional<int> status = xdotool.WaitForExit(std::chrono::seconds(10));
+    if (status != 0)
+        throw std::runtime_error(status ? "xdotool failed with status " + std::to_string(*status)
+                                        : std::string("xdotool did not finish"));
 }
 
 } // namespace fenmarch::e2e

@@ -132,8 +132,12 @@ WindowId LauncherTest::WaitForWindows(std::size_t count)
         throw std::runtime_error("expected " + std::to_string(count) + " launcher windows, saw " +
                                  std::to_string(windows.size()));
     const WindowId newest = windows.back();
-    if (!WaitUntil([&] { return m_display->FocusedWindow() == newest; }, kOwnFocusTimeout))
+    const auto focused = [&] { return m_display->FocusedWindow() == newest; };
+    if (!WaitUntil(focused, kOwnFocusTimeout)) {
         m_keyboard->Focus(newest);
+        if (!WaitUntil(focused, kWindowTimeout))
+            throw std::runtime_error("the newest launcher window did not take the focus");
+    }
     return newest;
 }
 
