@@ -9,6 +9,4 @@ if(FENMARCH_SANITIZE)
                                -fno-omit-frame-pointer)
   add_compile_options(${FENMARCH_SANITIZER_FLAGS})
   add_link_options(-fsanitize=address,undefined)
-  # Qt's own leaks at exit (fonts, platform plugin): see the file for each entry's reason.
-  set(FENMARCH_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan-suppressions.txt)
 endif()
