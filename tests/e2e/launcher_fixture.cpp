@@ -16,9 +16,9 @@ using fenmarch::testing::WriteFile;
 
 constexpr auto kWindowTimeout = std::chrono::seconds(20);
 constexpr auto kExitTimeout = std::chrono::seconds(15);
-// The launcher gives the focus to each window it opens, but with no window manager nobody
-// gives it back to the panel when a box closes: after this long the test gives it the focus
-// the way a click would.
+// The launcher gives the focus to each window it opens and back to the panel when a box
+// closes. On a slow machine the test does not wait long for that: it gives the newest window
+// the focus itself, as a click would (there is no window manager to do it).
 constexpr auto kOwnFocusTimeout = std::chrono::milliseconds(250);
 
 std::string LogOf(const std::filesystem::path& file)
