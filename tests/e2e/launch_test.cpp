@@ -26,16 +26,17 @@ const Args kVgaWords{"-nosound", "-mem", "16"};
 const Args kGlWords{"-window", "+gl_clear", "1"};
 
 // Each game button starts its client with the build's extra command line and, last, the
-// launcher's own arguments unchanged (an argument with a blank stays one argument).
+// launcher's own arguments unchanged: blanks, quotes, backslashes and empty arguments too.
 class GameButtonTest : public LauncherTest, public ::testing::WithParamInterface<GameButton> {};
 
 TEST_P(GameButtonTest, StartsItsClientWithTheBuildLineAndTheLauncherArguments)
 {
     const GameButton& button = GetParam();
-    StartLauncher(StandInSettings(), {"+name", "Two Words", "-zone", "512"});
+    const Args launcherWords{"+name",    "Two Words",      "+say", "\"hi\" there",
+                             "-basedir", "C:\\my quake\\", ""};
+    StartLauncher(StandInSettings(), launcherWords);
     PressPanelButton(button.stop, button.key);
 
-    const Args launcherWords{"+name", "Two Words", "-zone", "512"};
     EXPECT_EQ(WaitForStarts(1),
               std::vector{StartOf(button.program, Concat(button.buildWords, launcherWords))});
     EXPECT_FALSE(std::filesystem::exists(m_base / "id1/Fenmarch.cfg"));
@@ -64,6 +65,16 @@ TEST_F(LauncherTest, GameGetsNoLastPartWhenTheLauncherHadOnlyBlanks)
     StartLauncher(StandInSettings(), {" ", "  "});
     PressPanelButton(kVgaSecondary);
     EXPECT_EQ(WaitForStarts(1), std::vector{StartOf(kVgaExe2, kVgaWords)});
+    EscapeAndExpectExit();
+}
+
+// A launcher command line over the box's 160 characters is shown and handed on whole.
+TEST_F(LauncherTest, GameGetsALauncherCommandLineLongerThanTheBoxLimit)
+{
+    const Args longWords{"+exec", std::string(180, 'x') + ".cfg"};
+    StartLauncher(StandInSettings(), longWords);
+    PressPanelButton(kGlSecondary);
+    EXPECT_EQ(WaitForStarts(1), std::vector{StartOf(kGlExe2, Concat(kGlWords, longWords))});
     EscapeAndExpectExit();
 }
 

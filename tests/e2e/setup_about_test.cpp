@@ -71,10 +71,13 @@ TEST_F(SetupTest, CancelByTabAndSpaceKeepsTheFile)
 }
 
 // Escape writes nothing and the panel keeps its settings; OK without a change then writes
-// the same bytes again.
+// the same bytes again, 8-bit texts that are not UTF-8 included.
 TEST_F(SetupTest, EscapeKeepsTheFileAndOkWithoutChangeRewritesTheSameBytes)
 {
-    StartLauncher(StandInSettings());
+    LauncherSettings settings = StandInSettings();
+    settings.glCmdLine = "-window +name Ren\xE9 +team \xA7\xFF";
+    settings.proxyCommands = "say \xC3\xA9t\xC3\xA9";
+    StartLauncher(settings);
     OpenSetup();
     Retype("changed.exe");
     Answer("Escape");
