@@ -17,6 +17,12 @@ chown 65534:65534 "$scratch"
 output="$scratch.log"
 trap 'rm -rf "$scratch" "$output"' EXIT
 
+if ! setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$program"; then
+  echo "run-unprivileged.sh: user 65534 cannot run $program; every folder above the build" \
+       "directory must be readable and searchable by others" >&2
+  exit 1
+fi
+
 status=0
 (cd "$scratch" && TMPDIR="$scratch" HOME="$scratch" \
   setpriv --reuid=65534 --regid=65534 --clear-groups "$program" "$@") >"$output" 2>&1 || status=$?
