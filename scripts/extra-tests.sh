@@ -38,6 +38,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if [ "$run_asan" = 1 ]; then
   echo "== Sanitizer build in $asan_dir"
   cmake -S "$root" -B "$asan_dir" -DCMAKE_BUILD_TYPE=Debug -DFENMARCH_SANITIZE=ON >/dev/null
+  grep -q '^FENMARCH_SANITIZE:BOOL=ON' "$asan_dir/CMakeCache.txt" ||
+    { echo "extra-tests.sh: CMakeLists.txt does not include cmake/Sanitizers.cmake" >&2; exit 1; }
   cmake --build "$asan_dir" -j "$jobs"
   (cd "$asan_dir" && ctest --output-on-failure -j "$jobs")
 fi
