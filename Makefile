@@ -20,6 +20,7 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	scripts/extra-tests.sh --jobs $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

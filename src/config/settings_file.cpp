@@ -42,7 +42,8 @@ bool SaveSettings(const LauncherSettings& settings, FileReplacer& files, std::st
     if (files.Replace(path, SerializeSettings(settings), &reason))
         return true;
     if (error)
-        *error = "The settings could not be saved to \"" + path + "\": " + reason + ".";
+        *error =
+            "Could not save " + path + ": " + reason + ".\nThe settings file was left as it was.";
     return false;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/program_runner.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
-#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -11,23 +13,45 @@ extern char** environ;
 namespace fenmarch {
 namespace {
 
-// What the started program's side reports through the pipe when it cannot run the program.
-struct StartFailure {
-    int step; // 0: changing to the working directory, 1: running the program
-    int error;
-};
+// Spawn settings: the program gets a session of its own, so it outlives the launcher and its
+// terminal, and starts with no blocked signals and default handling of the ones a parent may
+// have changed.
+class SpawnSettings {
+public:
+    explicit SpawnSettings(const std::string& workingDirectory)
+    {
+        posix_spawnattr_init(&m_attributes);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                    POSIX_SPAWN_SETSIGDEF);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&m_attributes, &signals);
+        sigaddset(&signals, SIGPIPE);
+        sigaddset(&signals, SIGCHLD);
+        posix_spawnattr_setsigdefault(&m_attributes, &signals);
 
-void Report(int fd, int step)
-{
-    const StartFailure failure{step, errno};
-    [[maybe_unused]] const ssize_t written = ::write(fd, &failure, sizeof failure);
-}
+        posix_spawn_file_actions_init(&m_actions);
+        if (!workingDirectory.empty())
+            posix_spawn_file_actions_addchdir_np(&m_actions, workingDirectory.c_str());
+    }
+    ~SpawnSettings()
+    {
+        posix_spawn_file_actions_destroy(&m_actions);
+        posix_spawnattr_destroy(&m_attributes);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    const posix_spawnattr_t* Attributes() const { return &m_attributes; }
+    const posix_spawn_file_actions_t* Actions() const { return &m_actions; }
+
+private:
+    posix_spawnattr_t m_attributes;
+    posix_spawn_file_actions_t m_actions;
+};
 
 } // namespace
 
-// The program is started by a short-lived intermediate process, so it belongs to no one here:
-// it outlives the launcher and never becomes a zombie of it. Arguments are handed over as the
-// bytes they are, with no shell and no search path.
 bool DetachedProgramRunner::Start(const std::string& program,
                                   const std::vector<std::string>& arguments,
                                   const std::string& workingDirectory, std::string* error)
@@ -40,6 +64,7 @@ bool DetachedProgramRunner::Start(const std::string& program,
     if (program.empty())
         return fail("no program given");
 
+    // A bare name means a file in the current directory: never search PATH.
     std::string path = program;
     if (path.find('/') == std::string::npos) {
         char cwd[4096];
@@ -48,53 +73,28 @@ bool DetachedProgramRunner::Start(const std::string& program,
         path = std::string(cwd) + "/" + path;
     }
 
-    // Everything the child needs is prepared here: after fork it may only make system calls.
-    std::vector<char*> argv;
-    argv.push_back(path.data());
+    // The arguments are handed over as the bytes they are, with no shell in between.
     std::vector<std::string> copies(arguments);
+    std::vector<char*> argv{path.data()};
     for (std::string& argument : copies)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return fail(std::string("pipe: ") + std::strerror(errno));
+    const SpawnSettings settings(workingDirectory);
+    pid_t pid = 0;
+    // glibc reports a program that cannot be run (missing, not executable, a bad working
+    // directory) as the result of the call itself.
+    const int result = ::posix_spawn(&pid, path.c_str(), settings.Actions(), settings.Attributes(),
+                                     argv.data(), environ);
+    if (result != 0)
+        return fail(std::strerror(result));
 
-    const pid_t intermediate = ::fork();
-    if (intermediate == 0) {
-        ::close(pipeFds[0]);
-        ::setsid();
-        const pid_t started = ::fork();
-        if (started == 0) {
-            if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
-                Report(pipeFds[1], 0);
-                ::_exit(127);
-            }
-            ::execve(path.c_str(), argv.data(), environ);
-            Report(pipeFds[1], 1);
-            ::_exit(127);
+    // Nothing is kept of the program: a thread of its own collects its exit status whenever it
+    // ends, so it never lingers as a zombie, and the launcher never waits for it.
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
-        if (started < 0)
-            Report(pipeFds[1], 1);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    if (intermediate < 0) {
-        ::close(pipeFds[0]);
-        return fail(std::string("fork: ") + std::strerror(errno));
-    }
-    while (::waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
-    }
-
-    // The pipe closes without a word when the program is running.
-    StartFailure failure{};
-    ssize_t got;
-    while ((got = ::read(pipeFds[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
-    }
-    ::close(pipeFds[0]);
-    if (got == static_cast<ssize_t>(sizeof failure))
-        return fail(std::string(failure.step == 0 ? "chdir: " : "execve: ") +
-                    std::strerror(failure.error));
+    }).detach();
     return true;
 }
 

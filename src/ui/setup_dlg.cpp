@@ -38,28 +38,6 @@ const CommandEntry<CSetupDlg> kCommands[] = {
     {IDCANCEL, BN_CLICKED, &CSetupDlg::OnCancel},
 };
 
-// Passes the replacement on and keeps the file name and reason of a failure.
-class FailureRecordingReplacer final : public FileReplacer {
-public:
-    explicit FailureRecordingReplacer(FileReplacer& files) : m_files(files) {}
-
-    bool Replace(const std::string& path, std::string_view bytes, std::string* error) override
-    {
-        if (m_files.Replace(path, bytes, &reason))
-            return true;
-        this->path = path;
-        if (error)
-            *error = reason;
-        return false;
-    }
-
-    std::string path;
-    std::string reason;
-
-private:
-    FileReplacer& m_files;
-};
-
 } // namespace
 
 CSetupDlg::CSetupDlg(Services& services) : CDialog(kSetupDialogTemplate), m_services(services)
@@ -88,12 +66,10 @@ void CSetupDlg::Load()
 bool CSetupDlg::Save()
 {
     UpdateData(TRUE);
-    FailureRecordingReplacer files(m_services.files);
-    if (SaveSettings(m_settings, files, nullptr))
+    std::string error;
+    if (SaveSettings(m_settings, m_services.files, &error))
         return true;
-    m_services.messages.Show("Could not save " + files.path + ": " + files.reason +
-                                 ".\nThe settings file was left as it was.",
-                             kMessageOk);
+    m_services.messages.Show(error, kMessageOk);
     return false;
 }
 

@@ -119,8 +119,8 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysWhy)
     std::string error;
     EXPECT_FALSE(SaveSettings({}, failing, &error));
     EXPECT_EQ(failing.paths, std::vector<std::string>{"FENMARCH.INI"});
-    EXPECT_EQ(error,
-              "The settings could not be saved to \"FENMARCH.INI\": No space left on device.");
+    EXPECT_EQ(error, "Could not save FENMARCH.INI: No space left on device.\nThe settings file was "
+                     "left as it was.");
 
     // The real file system, with the write cut off by a file-size limit in a child process.
     const pid_t child = ::fork();

@@ -79,7 +79,7 @@ TEST_F(CutShortSaveTest, SettingsSaveKeepsTheOldFileAndSaysWhy)
             return SaveSettings(changed, files, &error) ? std::string("saved") : error;
         },
         [](const std::string& report) {
-            const std::string prefix = "The settings could not be saved to \"fenmarch.ini\": ";
+            const std::string prefix = "Could not save fenmarch.ini: ";
             ASSERT_TRUE(report.starts_with(prefix)) << report;
             EXPECT_GT(report.size(), prefix.size() + 1) << "no reason given";
         },

@@ -76,8 +76,7 @@ TEST_F(PermissionTest, SettingsThatCannotBeSavedKeepTheOldFileAndSayWhy)
     auto before = Snapshot(base.path());
     std::string error;
     EXPECT_FALSE(SaveSettings(changed, files, &error));
-    EXPECT_TRUE(error.starts_with("The settings could not be saved to \"fenmarch.ini\": "))
-        << error;
+    EXPECT_TRUE(error.starts_with("Could not save fenmarch.ini: ")) << error;
     EXPECT_EQ(Snapshot(base.path()), before);
 
     // A settings file the player made read-only is not replaced behind their back.
@@ -86,8 +85,7 @@ TEST_F(PermissionTest, SettingsThatCannotBeSavedKeepTheOldFileAndSayWhy)
     before = Snapshot(base.path());
     error.clear();
     EXPECT_FALSE(SaveSettings(changed, files, &error));
-    EXPECT_TRUE(error.starts_with("The settings could not be saved to \"fenmarch.ini\": "))
-        << error;
+    EXPECT_TRUE(error.starts_with("Could not save fenmarch.ini: ")) << error;
     EXPECT_EQ(Snapshot(base.path()), before);
 }
 

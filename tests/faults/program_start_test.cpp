@@ -2,6 +2,7 @@
 #include "launch/recording.h"
 #include "platform/program_runner.h"
 #include "proxy/test_fakes.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -74,25 +75,6 @@ TEST_F(GameStartFaultTest, AGameThatCannotRunIsReportedAndKeepsTheLauncherOpen)
     EXPECT_EQ(testing::WaitForRecordings(base / "started-programs.log", 3).size(), 3u);
 }
 
-// Zombie processes whose parent is this process.
-int ZombieChildren()
-{
-    int zombies = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        char processState = 0;
-        long parent = 0;
-        rest >> processState >> parent;
-        if (processState == 'Z' && parent == ::getpid())
-            ++zombies;
-    }
-    return zombies;
-}
-
 TEST_F(GameStartFaultTest, FiftyGameStartsWithTheProxyLeaveNoZombie)
 {
     testing::InstallArgRecorder(base / "dorvin.exe");
@@ -106,8 +88,7 @@ TEST_F(GameStartFaultTest, FiftyGameStartsWithTheProxyLeaveNoZombie)
 
     const auto records = testing::WaitForRecordings(base / "started-programs.log", 2 * kGameStarts);
     ASSERT_EQ(records.size(), 2u * kGameStarts);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(ZombieChildren(), 0);
+    EXPECT_EQ(testing::ZombieChildrenAfterSettling(), 0);
 }
 
 } // namespace

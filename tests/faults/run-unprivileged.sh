@@ -17,10 +17,11 @@ chown 65534:65534 "$scratch"
 output="$scratch.log"
 trap 'rm -rf "$scratch" "$output"' EXIT
 
+# A checkout in a folder others cannot enter (such as /root): run a copy from the scratch folder.
 if ! setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$program"; then
-  echo "run-unprivileged.sh: user 65534 cannot run $program; every folder above the build" \
-       "directory must be readable and searchable by others" >&2
-  exit 1
+  cp "$program" "$scratch/test-program"
+  chmod 755 "$scratch/test-program"
+  program=$scratch/test-program
 fi
 
 status=0

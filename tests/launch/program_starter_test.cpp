@@ -2,6 +2,7 @@
 
 #include "launch/recording.h"
 #include "proxy/test_fakes.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -170,24 +171,6 @@ TEST_F(RealStartTest, ProgramsThatCannotRunAreReported)
     }
 }
 
-int ZombieChildren()
-{
-    int zombies = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        char state = 0;
-        long parent = 0;
-        rest >> state >> parent;
-        if (state == 'Z' && parent == getpid())
-            ++zombies;
-    }
-    return zombies;
-}
-
 TEST_F(RealStartTest, ManyStartsLeaveNoZombies)
 {
     testing::InstallArgRecorder(base / "qwcl.exe");
@@ -196,9 +179,8 @@ TEST_F(RealStartTest, ManyStartsLeaveNoZombies)
         ASSERT_EQ(Start("qwcl.exe ", std::to_string(i) + " ", ""), 1);
     const auto records = testing::WaitForRecordings(Log(), kStarts);
     ASSERT_EQ(records.size(), static_cast<std::size_t>(kStarts));
-    // The stand-ins have ended; give their last exits a moment to settle.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(ZombieChildren(), 0);
+    // The stand-ins have ended; their exits are collected without the launcher waiting.
+    EXPECT_EQ(testing::ZombieChildrenAfterSettling(), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/program_runner.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -42,9 +43,8 @@ TEST(DetachedProgramRunner, RunsTheProgramWithExactArgumentsAndDirectory)
     EXPECT_EQ(WaitForFile(base / "report"),
               "[two words]\n[a;b]\n[$HOME]\n[*]\n[]\n[\xE9\x80]\n" + dir + "\n");
 
-    // Started detached: no child of ours is left to reap.
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
+    // Once it has ended, nothing of it is left behind.
+    EXPECT_EQ(testing::ZombieChildrenAfterSettling(), 0);
 }
 
 TEST(DetachedProgramRunner, TakesABareNameFromTheCurrentDirectoryNotFromPath)
