@@ -5,7 +5,6 @@
 #include "platform/program_runner.h"
 #include "ui/launcher_dlg.h"
 #include "ui/message_boxes_adapter.h"
-#include "ui/program_icon.h"
 
 #include <QGuiApplication>
 
@@ -16,7 +15,6 @@ CLauncherApp::CLauncherApp() : CWinApp("Fenmarch") {}
 BOOL CLauncherApp::InitInstance()
 {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Fenmarch"));
-    QGuiApplication::setWindowIcon(LoadProgramIcon());
 
     m_state.launcherArgs = JoinArguments(Arguments());
     Enable3dControls();

@@ -2,11 +2,11 @@
 
 #include "toolkit/cwinapp.h"
 #include "toolkit/dialog_units.h"
+#include "toolkit/group_frame.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text_controls.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -148,14 +148,8 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control)
         textControl->SetChangeHandler([this, id] { Notify(id, EN_CHANGE); });
         return edit;
     }
-    case ControlKind::GroupBox: {
-        // The title sits on the frame's top line, so the frame spans the template's rectangle.
-        auto* group = new QGroupBox(text, this);
-        group->setStyleSheet(QStringLiteral(
-            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
-            "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
-        return group;
-    }
+    case ControlKind::GroupBox:
+        return new GroupFrame(text, this);
     case ControlKind::Label:
         return MakeLabel(control, this);
     }
