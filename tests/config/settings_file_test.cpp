@@ -1,12 +1,10 @@
 #include "config/settings_file.h"
 #include "platform/file_replacer.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fenmarch {
@@ -122,25 +120,16 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(error, "Could not save FENMARCH.INI: No space left on device.\nThe settings file was "
                      "left as it was.");
 
-    // The real file system, with the write cut off by a file-size limit in a child process.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 100;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        LauncherSettings big;
-        big.vgaExe = std::string(1000, 'x');
-        AtomicFileReplacer files;
-        std::string reason;
-        const bool saved = SaveSettings(big, files, &reason);
-        ::_exit(!saved && reason.find("FENMARCH.INI") != std::string::npos ? 0 : 1);
+    // The real file system, with the write cut off by a file-size limit.
+    LauncherSettings big;
+    big.vgaExe = std::string(1000, 'x');
+    AtomicFileReplacer files;
+    std::string reason;
+    {
+        const testing::ScopedFileSizeLimit limit(100);
+        EXPECT_FALSE(SaveSettings(big, files, &reason));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(reason.find("FENMARCH.INI"), std::string::npos) << reason;
     EXPECT_EQ(ReadFile(base / "FENMARCH.INI"), old);
     EXPECT_EQ(Entries(base.path()), std::vector<std::string>{"FENMARCH.INI"});
 }

@@ -1,12 +1,10 @@
 #include "platform/file_replacer.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fenmarch {
@@ -73,23 +71,13 @@ TEST(AtomicFileReplacer, KeepsTheOldFileWhenAWriteIsCutShort)
     const std::string old(300, 'o');
     WriteFile(target, old);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 1000;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        AtomicFileReplacer replacer;
-        std::string error;
-        const bool replaced = replacer.Replace(target.string(), std::string(5000, 'n'), &error);
-        ::_exit(!replaced && !error.empty() ? 0 : 1);
+    AtomicFileReplacer replacer;
+    std::string error;
+    {
+        const testing::ScopedFileSizeLimit limit(1000);
+        EXPECT_FALSE(replacer.Replace(target.string(), std::string(5000, 'n'), &error));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-off write was not reported";
+    EXPECT_FALSE(error.empty()) << "the cut-off write was not reported";
     EXPECT_EQ(ReadFile(target), old);
     EXPECT_EQ(Entries(base.path()), std::vector<std::string>{"fenmarch.ini"});
 }

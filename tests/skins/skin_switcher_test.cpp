@@ -1,16 +1,15 @@
 #include "skins/skin_switcher.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "skins/skin_buttons.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace fenmarch {
@@ -208,16 +207,9 @@ TEST_F(SkinSwitcherTest, AFullDiskLeavesTheTargetAsItWas)
     WriteFile(base / "qw/skins/base.pcx", kOldSkin);
     state.skinTarget = "qw\\skins\\base.pcx";
 
-    // A file-size limit makes every write past 4 KiB fail as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    // Every write past 4 KiB fails as on a full disk.
+    const testing::ScopedFileSizeLimit limit(4096);
     ExpectRefused("skins\\white.pcx", "cannot write the target file");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
 }
 
 TEST_F(SkinSwitcherTest, AFolderThePlayerMayNotWriteLeavesTheTargetAsItWas)

@@ -2,6 +2,7 @@
 
 #include "config/settings_file.h"
 #include "proxy/test_fakes.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "ui/dialog_text_fit.h"
 #include "ui/setup_dlg_template.h"
@@ -11,9 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace fenmarch {
 namespace {
@@ -290,29 +289,6 @@ TEST_F(SetupDialog, AFailedSaveKeepsTheDialogOpenAndTheOldFile)
     EXPECT_EQ(ReadFile(base / "fenmarch.ini"), bytes);
 }
 
-// A file-size limit below the new record's size makes the real write fall short.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_handler)(int);
-};
-
 TEST_F(SetupDialog, AWriteCutShortOnDiskKeepsTheDialogOpenAndTheOldFile)
 {
     const std::string bytes = SerializeSettings(Example());
@@ -321,7 +297,7 @@ TEST_F(SetupDialog, AWriteCutShortOnDiskKeepsTheDialogOpenAndTheOldFile)
     dlg.Create();
     Type(IDC_PROXY_COMMANDS, std::string(1000, 'x').c_str());
     {
-        ScopedFileSizeLimit limit(bytes.size() + 10);
+        testing::ScopedFileSizeLimit limit(bytes.size() + 10);
         Button(IDOK)->click();
     }
     EXPECT_TRUE(dlg.isVisible());
