@@ -62,6 +62,18 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
 [ "$release" = "$version" ] || fail "metainfo release '$release' is not the project version '$version'"
 
+# The Windows version record: the same version, German (Germany) in Unicode.
+rc="$build_dir/src/app/fenmarch.rc"
+if [ ! -f "$rc" ]; then
+  fail "no generated $rc"
+else
+  grep -q "^FILEVERSION ${version//./,}\$" "$rc" || fail "the Windows FILEVERSION is not $version"
+  grep -q "VALUE \"ProductVersion\", \"$version\"" "$rc" ||
+    fail "the Windows ProductVersion is not $version"
+  grep -q 'BLOCK "040704B0"' "$rc" && grep -q '"Translation", 0x0407, 1200' "$rc" ||
+    fail "the Windows version record is not German (Germany), code page 1200"
+fi
+
 # cpack first brings the build up to date; in a built tree that costs a few seconds.
 if ! (cd "$scratch" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null); then
   fail "cpack could not build the package"
