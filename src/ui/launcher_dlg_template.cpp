@@ -21,7 +21,8 @@ constexpr ControlTemplate kControls[] = {
     {IDC_SET_PROXY_IP, ControlKind::PushButton, "Set Proxy IP", 15, 135, 105, 17, kSunkenButton},
     {IDC_SERVER_ADDR, ControlKind::Edit, "", 25, 157, 94, 13, kBorder},
     {IDC_AUTO_PROXY_LAUNCH, ControlKind::CheckBox, "auto Proxy Launch", 25, 175, 75, 10, kNoStyle},
-    {IDC_AUTO_PROXY_ADDR, ControlKind::CheckBox, "auto Proxy IP Setting", 25, 188, 79, 10, kTabStop},
+    // One unit wider than first drawn, so the text fits at the desktop font.
+    {IDC_AUTO_PROXY_ADDR, ControlKind::CheckBox, "auto Proxy IP Setting", 25, 188, 80, 10, kTabStop},
     {IDC_CFG_TEXT, ControlKind::Edit, "", 150, 112, 216, 92, kMultiLine | kWantReturn | kEditBox},
     {IDC_SKIN_ORIGINAL, ControlKind::PushButton, "Original Base Skin", 15, 225, 120, 20, kSunkenButton},
     {IDC_SKIN_MODIFIED1, ControlKind::PushButton, "Modified Base Skin 1", 135, 225, 120, 20, kSunkenButton},

@@ -19,6 +19,8 @@ inline void ExpectEveryTextFits(CDialog& dialog)
     const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(controls.isEmpty());
     for (QWidget* control : controls) {
+        if (control->isHidden())
+            continue; // never shown, so never read
         const QFontMetrics metrics(control->font());
         if (auto* label = qobject_cast<QLabel*>(control)) {
             const bool oneLine = !label->text().contains('\n');

@@ -1,6 +1,7 @@
 #include "config/settings_format.h"
 #include "support/temp_dir.h"
 #include "toolkit/message_box.h"
+#include "ui/dialog_text_fit.h"
 #include "ui/launcher_dlg.h"
 #include "ui/launcher_dlg_template.h"
 #include "ui/message_boxes_adapter.h"
@@ -100,6 +101,12 @@ TEST_F(Panel, HasEveryControlOfItsTemplate)
     EXPECT_EQ(static_cast<QPushButton*>(Item(IDCANCEL))->text(), "&Exit");
     const QString caption = dlg.windowTitle();
     EXPECT_TRUE(caption.contains("Fenmarch V.1.4 made for Dorvin")) << caption.toStdString();
+}
+
+TEST_F(Panel, EveryTextFitsItsControl)
+{
+    Open();
+    ExpectEveryTextFits(dlg);
 }
 
 TEST_F(Panel, TabOrderFollowsTheTemplate)
