@@ -99,6 +99,8 @@ TEST_F(Panel, HasEveryControlOfItsTemplate)
     Item(IDC_CMDLINE)->setFocus();
     EXPECT_TRUE(static_cast<QPushButton*>(Item(IDC_ABOUT))->isDefault());
     EXPECT_EQ(static_cast<QPushButton*>(Item(IDCANCEL))->text(), "&Exit");
+    const QList<QSize> iconSizes = dlg.windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
     const QString caption = dlg.windowTitle();
     EXPECT_TRUE(caption.contains("Fenmarch V.1.4 made for Dorvin")) << caption.toStdString();
 }
