@@ -15,7 +15,9 @@ $(BUILD_DIR)/CMakeCache.txt: | deps
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the launcher itself, so the demo is up quickly.
+run: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) --target fenmarch -j $(JOBS)
 	scripts/run-launcher.sh $(BUILD_DIR)/bin/fenmarch
 
 test: build

@@ -28,4 +28,8 @@ else
 fi
 
 cd "$dir"
-exec "$launcher" "$@"
+# The launcher always ends with status 1 once its panel closes: that is a normal end here.
+status=0
+"$launcher" "$@" || status=$?
+[ "$status" -eq 1 ] && exit 0
+exit "$status"
