@@ -5,6 +5,9 @@
 
 namespace fenmarch {
 
+// What the "IP:" box shows when GameSpy's file holds no connect command.
+inline constexpr const char* kAddressNotFound = "not found";
+
 // The five values the main panel binds to its controls, in exchange order.
 struct PanelFields {
     std::string m_strCmdLine;            // command line handed to the game

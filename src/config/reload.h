@@ -6,9 +6,6 @@
 
 namespace fenmarch {
 
-// What the "IP:" box shows when GameSpy's file holds no connect command.
-inline constexpr const char* kAddressNotFound = "not found";
-
 // Fills the launcher state and the panel from the settings file and GameSpy's connect file.
 // No settings file: nothing changes and GameSpy's file is not read. A damaged settings file
 // is reported through `messages` and stops the reload there; the fields read before the

@@ -8,8 +8,7 @@ namespace fenmarch {
 std::optional<ConnectFile> ReadConnectFile()
 {
     std::string bytes;
-    std::string error;
-    if (!ReadFileHead(MapPath(kConnectFilePath), kConnectFileWindow, &bytes, &error))
+    if (!ReadFileHead(MapPath(kConnectFilePath), kConnectFileWindow, &bytes, nullptr))
         return std::nullopt;
 
     ConnectFile file;

@@ -5,7 +5,6 @@
 namespace fenmarch {
 namespace {
 
-constexpr const char* kAddressNotFound = "not found";
 constexpr const char* kScriptFileName = "Fenmarch.cfg";
 
 } // namespace

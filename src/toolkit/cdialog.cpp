@@ -243,11 +243,6 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-void CDialog::accept()
-{
-    OnOK();
-}
-
 void CDialog::reject()
 {
     OnCancel();

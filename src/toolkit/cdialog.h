@@ -34,7 +34,6 @@ public:
     CWnd* GetDlgItem(int id);
     void EndDialog(int result);
     void SetIcon(const QIcon& icon, BOOL bigIcon);
-    const DialogTemplate& Template() const { return m_template; }
 
     // The initialisation hook: shows the fields. TRUE lets the toolkit focus the first tab stop.
     virtual BOOL OnInitDialog();
@@ -43,7 +42,7 @@ public:
     // Ends with IDCANCEL without reading the controls.
     virtual void OnCancel();
 
-    void accept() override;
+    // Escape and the close box arrive here: routed to OnCancel.
     void reject() override;
 
 protected:

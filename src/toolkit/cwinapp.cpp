@@ -53,11 +53,6 @@ void CWinApp::Enable3dControls()
     // style is kept so the launcher looks at home.
 }
 
-CWinApp* AfxGetApp()
-{
-    return g_app;
-}
-
 QWidget* AfxGetMainWnd()
 {
     return g_app ? g_app->m_pMainWnd : nullptr;

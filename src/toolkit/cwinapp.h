@@ -46,7 +46,6 @@ private:
     int m_exitStatus = 0;
 };
 
-CWinApp* AfxGetApp();
 QWidget* AfxGetMainWnd();
 // The application's title, which captions message boxes.
 const char* AfxGetAppTitle();

@@ -11,9 +11,8 @@ class CWnd {
 public:
     explicit CWnd(QWidget* widget) : m_widget(widget) {}
 
-    // FALSE greys the control, TRUE makes it usable. Returns whether it was greyed before.
-    BOOL EnableWindow(BOOL enable);
-    BOOL IsWindowEnabled() const;
+    // FALSE greys the control, TRUE makes it usable.
+    void EnableWindow(BOOL enable);
     QWidget* Widget() const { return m_widget; }
 
 private:
