@@ -1,0 +1,56 @@
+#pragma once
+
+#include "servers/endpoint.h"
+#include "servers/server_info.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace fenmarch {
+
+inline constexpr int kDefaultTimeoutMs = 1000;
+
+// One refresh of a server list: asks every master for its list and every listed or given
+// server for its status, over one UDP socket, paced, on the thread it lives in and without
+// ever blocking it. Results arrive as signals while the refresh runs.
+class ServerQuery : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QList<Endpoint> masters;
+        QList<Endpoint> servers; // asked directly besides the masters' lists
+        int timeoutMs = kDefaultTimeoutMs;
+    };
+
+    explicit ServerQuery(QObject* parent = nullptr);
+    ~ServerQuery() override;
+
+    // Starts a refresh and returns at once; a refresh still running is stopped first.
+    void start(const Request& request);
+    // Stops the refresh: nothing more arrives but finished().
+    void stop();
+    bool isRunning() const;
+
+signals:
+    // A master answered with its list; `added` counts the servers it added to this refresh.
+    void masterAnswered(const QString& master, int added);
+    // A master or a named server that cannot be resolved, or a master that did not answer.
+    void sourceFailed(const QString& endpoint, const QString& reason);
+    // Servers newly known to this refresh, still waiting for their status.
+    void serversListed(const QList<fenmarch::ServerInfo>& servers);
+    // Servers whose state is final for this refresh: Up with their status, or Timeout.
+    // Delivered in batches as they arrive; each server is delivered once per refresh.
+    void serversUpdated(const QList<fenmarch::ServerInfo>& servers);
+    void progress(int done, int total);
+    // The refresh has ended: every server answered or timed out, or stop() was called.
+    void finished();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace fenmarch
