@@ -1,5 +1,6 @@
 #include "toolkit/byte_text.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace fenmarch {
@@ -21,8 +22,11 @@ TEST(ByteText, EveryByteSurvivesTheDisplay)
     std::string all;
     for (int b = 1; b < 256; ++b)
         all.push_back(static_cast<char>(b));
-    // Not valid UTF-8, so shown byte for byte: one character for each byte.
-    EXPECT_EQ(DecodeBytes(all).size(), 255);
+    // Not valid UTF-8, so shown byte for byte: one character of its own for each byte.
+    const QString shown = DecodeBytes(all);
+    EXPECT_EQ(shown.size(), 255);
+    EXPECT_EQ(QSet<QChar>(shown.begin(), shown.end()).size(), 255);
+    EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
 }
 
 } // namespace

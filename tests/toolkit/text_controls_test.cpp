@@ -13,6 +13,8 @@ TEST(TextControls, LineEditTakesTextsLongerThanQtsDefaultLimit)
     const std::string longText(40000, 'x');
     edit.SetBytes(longText);
     EXPECT_EQ(edit.Bytes(), longText);
+    // Bytes() answers from the bytes set while the text is unchanged: ask the widget itself.
+    EXPECT_EQ(edit.text().size(), 40000);
 }
 
 TEST(TextControls, ALimitOfZeroMeansNoLimit)
