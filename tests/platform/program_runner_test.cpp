@@ -69,18 +69,20 @@ TEST(DetachedProgramRunner, ReportsProgramsThatCannotStart)
     TempDir base;
     WriteFile(base / "data.txt", "not a program");
     DetachedProgramRunner runner;
-    std::string error;
+    // Each start gets an empty message of its own, so no message is left over from another.
+    const auto failureOf = [&](const std::filesystem::path& program,
+                               const std::filesystem::path& workingDirectory = {}) {
+        std::string error;
+        EXPECT_FALSE(runner.Start(program.string(), {}, workingDirectory.string(), &error))
+            << program;
+        return error;
+    };
 
-    EXPECT_FALSE(runner.Start((base / "missing").string(), {}, "", &error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
-    EXPECT_FALSE(runner.Start((base / "data.txt").string(), {}, "", &error));
-    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-    EXPECT_FALSE(runner.Start(base.path().string(), {}, "", &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(runner.Start("/bin/sh", {}, (base / "no-such-dir").string(), &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(runner.Start("", {}, "", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(failureOf(base / "missing").find("No such file or directory"), std::string::npos);
+    EXPECT_NE(failureOf(base / "data.txt").find("Permission denied"), std::string::npos);
+    EXPECT_NE(failureOf(base.path()), "");
+    EXPECT_NE(failureOf("/bin/sh", base / "no-such-dir"), "");
+    EXPECT_NE(failureOf(""), "");
 }
 
 } // namespace

@@ -5,14 +5,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
 namespace fenmarch::testing {
 
-int ZombieChildren()
+namespace {
+
+// The children of this process whose state letter is in `states` ("" for every state).
+int ChildrenIn(std::string_view states)
 {
-    int zombies = 0;
+    int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string line;
@@ -22,20 +26,19 @@ int ZombieChildren()
         char processState = 0;
         long parent = 0;
         rest >> processState >> parent;
-        if (processState == 'Z' && parent == ::getpid())
-            ++zombies;
+        if (parent == ::getpid() && (states.empty() || states.find(processState) != states.npos))
+            ++count;
     }
-    return zombies;
+    return count;
 }
+
+} // namespace
 
 int ZombieChildrenAfterSettling()
 {
-    int zombies = ZombieChildren();
-    for (int i = 0; i < 100 && zombies > 0; ++i) {
+    for (int i = 0; i < 500 && ChildrenIn("") > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        zombies = ZombieChildren();
-    }
-    return zombies;
+    return ChildrenIn("Z");
 }
 
 } // namespace fenmarch::testing

@@ -2,11 +2,9 @@
 
 namespace fenmarch::testing {
 
-// Zombie processes whose parent is this process.
-int ZombieChildren();
-
-// Waits up to two seconds for this process's ended children to be collected; returns how
-// many zombies are left.
+// Waits up to ten seconds until this process has no children left; returns how many of them
+// are zombies then. A child still running is no zombie yet, so it is waited for rather than
+// counted as collected.
 int ZombieChildrenAfterSettling();
 
 } // namespace fenmarch::testing
