@@ -2,10 +2,12 @@
 
 #include "support/temp_dir.h"
 #include "ui/dialog_text_fit.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -28,7 +30,8 @@ TEST(AboutBox, ShowsTheVersionAndTheGameSpyInstructions)
     EXPECT_TRUE(texts.contains("You must use Gamespy 2.02 or later and \n"
                                "DISABLE \"Use Network Connections for Quakeworld\"\n"
                                "in Gamespy's \"Tools / Options / Quakeworld Client \""));
-    EXPECT_EQ(texts.filter("Fenmarch Version 1.4").size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.filter("Fenmarch Version " FENMARCH_VERSION_SHORT).size(), 1)
+        << texts.join('|').toStdString();
     EXPECT_TRUE(dlg.windowTitle().contains("Fenmarch"));
 }
 
@@ -50,15 +53,20 @@ TEST(AboutBox, OkEndsItWithOkAndEscapeWithCancel)
     EXPECT_FALSE(dlg.isVisible());
 
     // Every opening builds its controls afresh.
+    const QPointer<QWidget> firstOk = ok;
     dlg.Create();
+    EXPECT_TRUE(firstOk.isNull());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(dlg.GetDlgItem(IDOK)->Widget(), &escape);
     EXPECT_EQ(dlg.result(), IDCANCEL);
     EXPECT_FALSE(dlg.isVisible());
 
+    // The close box, with no end code left over from Escape.
     dlg.Create();
+    dlg.setResult(-1);
     dlg.close();
     EXPECT_EQ(dlg.result(), IDCANCEL);
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 } // namespace

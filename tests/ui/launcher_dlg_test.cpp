@@ -1,10 +1,13 @@
 #include "config/settings_format.h"
 #include "support/temp_dir.h"
 #include "toolkit/message_box.h"
+#include "toolkit/text_controls.h"
 #include "ui/dialog_text_fit.h"
 #include "ui/launcher_dlg.h"
 #include "ui/launcher_dlg_template.h"
 #include "ui/message_boxes_adapter.h"
+#include "ui/setup_dlg_template.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +37,13 @@ public:
     }
     std::vector<std::string> started;
 };
+
+// Answers the next modal dialog once its own event loop runs.
+void WhenModalOpens(std::function<void(QDialog*)> act)
+{
+    QTimer::singleShot(0,
+                       [act] { act(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+}
 
 const char kGameSpyText[] = "name x\r\nconnect 192.0.2.7:27500\r\nskin y\r\n";
 
@@ -98,11 +108,24 @@ TEST_F(Panel, HasEveryControlOfItsTemplate)
     // Return clicks a focused button; elsewhere it clicks "About".
     Item(IDC_CMDLINE)->setFocus();
     EXPECT_TRUE(static_cast<QPushButton*>(Item(IDC_ABOUT))->isDefault());
+    for (const auto& [focused, opened] :
+         {std::pair{IDC_CMDLINE, "About Fenmarch"},
+          std::pair{IDC_SETUP, "Fenmarch V " FENMARCH_VERSION_SHORT " Setup"}}) {
+        QString caption;
+        WhenModalOpens([&](QDialog* box) {
+            caption = box->windowTitle();
+            box->reject();
+        });
+        Item(focused)->setFocus();
+        QTest::keyClick(Item(focused), Qt::Key_Return);
+        EXPECT_TRUE(caption.startsWith(opened)) << focused << ": " << caption.toStdString();
+    }
     EXPECT_EQ(static_cast<QPushButton*>(Item(IDCANCEL))->text(), "&Exit");
     const QList<QSize> iconSizes = dlg.windowIcon().availableSizes();
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
     const QString caption = dlg.windowTitle();
-    EXPECT_TRUE(caption.contains("Fenmarch V.1.4 made for Dorvin")) << caption.toStdString();
+    EXPECT_TRUE(caption.contains("Fenmarch V." FENMARCH_VERSION_SHORT " made for Dorvin"))
+        << caption.toStdString();
 }
 
 TEST_F(Panel, EveryTextFitsItsControl)
@@ -220,8 +243,19 @@ TEST_F(Panel, ALongAddressIsReportedByBothButtonUpdates)
 TEST_F(Panel, TypingInTheAddressBoxUpdatesTheFields)
 {
     Open();
-    static_cast<QLineEdit*>(Item(IDC_CMDLINE))->setText("typed");
-    EXPECT_EQ(dlg.Fields().m_strCmdLine, "typed");
+    // The other controls change on screen without a notification of their own.
+    dynamic_cast<TextControl*>(Item(IDC_CMDLINE))->SetBytes("+name shown");
+    dynamic_cast<TextControl*>(Item(IDC_CFG_TEXT))->SetBytes("name x\r\nskin y\r\n");
+    static_cast<QCheckBox*>(Item(IDC_AUTO_PROXY_LAUNCH))->setChecked(true);
+    static_cast<QCheckBox*>(Item(IDC_AUTO_PROXY_ADDR))->setChecked(true);
+    QTest::keyClicks(Item(IDC_SERVER_ADDR), "192.0.2.9:27500");
+
+    const PanelFields& fields = dlg.Fields();
+    EXPECT_EQ(fields.m_strServerAddr, "192.0.2.9:27500");
+    EXPECT_EQ(fields.m_strCmdLine, "+name shown");
+    EXPECT_EQ(fields.m_strCfgText, "name x\r\nskin y\r\n");
+    EXPECT_EQ(fields.m_bAutoProxyLaunch, 1);
+    EXPECT_EQ(fields.m_bAutoProxyAddr, 1);
 }
 
 TEST_F(Panel, EachGameButtonStartsItsOwnProgramWithItsBuildsCommandLine)
@@ -248,12 +282,15 @@ TEST_F(Panel, CloseOnStartEndsThePanelAfterAGameStart)
 {
     LauncherSettings settings;
     settings.glExe = "gl1";
+    settings.proxyExe = "proxy";
     settings.closeOnStart = 1;
     WriteSettings(settings);
     Open();
     Click(IDC_LAUNCH_PROXY);
+    ASSERT_EQ(programs.started.size(), 1u);
     EXPECT_TRUE(dlg.isVisible());
     Click(IDC_GL_PRIMARY);
+    EXPECT_EQ(programs.started.size(), 2u);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), IDCANCEL);
 }
@@ -286,13 +323,6 @@ TEST_F(Panel, TheSkinButtonsCopyTheirSkin)
                                                  "for source and target files if not ;)"});
 }
 
-// Answers the next modal dialog once its own event loop runs.
-void WhenModalOpens(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0,
-                       [act] { act(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
-}
-
 TEST_F(Panel, SetupIsFollowedByAReloadWhateverItsEnd)
 {
     WriteSettings({});
@@ -310,6 +340,15 @@ TEST_F(Panel, SetupIsFollowedByAReloadWhateverItsEnd)
     WhenModalOpens([](QDialog* setup) { setup->reject(); });
     Click(IDC_SETUP);
     EXPECT_EQ(state.vgaExe, "changed.exe");
+
+    // OK saves what the dialog shows; the panel then holds the saved settings.
+    WhenModalOpens([](QDialog* box) {
+        auto* setup = dynamic_cast<CDialog*>(box);
+        static_cast<QLineEdit*>(setup->GetDlgItem(IDC_VGA_EXE)->Widget())->setText("ok.exe");
+        static_cast<QPushButton*>(setup->GetDlgItem(IDOK)->Widget())->click();
+    });
+    Click(IDC_SETUP);
+    EXPECT_EQ(state.vgaExe, "ok.exe");
 }
 
 TEST_F(Panel, AboutRunsModallyAndReturns)
