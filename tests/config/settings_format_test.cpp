@@ -90,6 +90,43 @@ TEST(SettingsFormat, WritesTheRecordByteForByte)
     EXPECT_EQ(SerializeSettings(flags).substr(25, 4), Bytes({0xFE, 0xFF, 0xFF, 0xFF}));
 }
 
+// Each field in its place: eighteen distinct values and the record written out by hand, read
+// and written both ways.
+TEST(SettingsFormat, EveryFieldHasItsOwnPlaceInTheRecord)
+{
+    LauncherSettings s;
+    s.vgaExe = "qwcl.exe";
+    s.vgaCmdLine = "-mem 16";
+    s.glExe = "glqwcl.exe";
+    s.glCmdLine = "-window";
+    s.skinOriginal = "o.pcx";
+    s.skinModified1 = "m1.pcx";
+    s.skinModified2 = "m22.pcx";
+    s.skinTarget = "base.pcx";
+    s.proxyExe = "dorvin.exe";
+    s.proxyCmdLine = "-n";
+    s.proxyHost = "localhost";
+    s.autoProxyStart = 1;
+    s.askConfirm = 2;
+    s.closeOnStart = 3;
+    s.vgaExe2 = "qwcl2.exe";
+    s.glExe2 = "glqwcl2.exe";
+    s.autoAddressSetting = 4;
+    s.proxyCommands = "bind x y";
+    // Each text is its length byte and its bytes; each flag four bytes, lowest first.
+    const std::string record =
+        Bytes({8}) + "qwcl.exe" + Bytes({7}) + "-mem 16" + Bytes({10}) + "glqwcl.exe" + Bytes({7}) +
+        "-window" + Bytes({5}) + "o.pcx" + Bytes({6}) + "m1.pcx" + Bytes({7}) + "m22.pcx" +
+        Bytes({8}) + "base.pcx" + Bytes({10}) + "dorvin.exe" + Bytes({2}) + "-n" + Bytes({9}) +
+        "localhost" + Bytes({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}) + Bytes({9}) + "qwcl2.exe" +
+        Bytes({11}) + "glqwcl2.exe" + Bytes({4, 0, 0, 0}) + Bytes({8}) + "bind x y";
+
+    EXPECT_EQ(SerializeSettings(s), record);
+    LauncherSettings read;
+    ASSERT_FALSE(ParseSettings(record, read).failure);
+    EXPECT_TRUE(read == s);
+}
+
 TEST(SettingsFormat, ReadsBackEveryValue)
 {
     const LauncherSettings original = FullSettings();
