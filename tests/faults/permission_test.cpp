@@ -6,6 +6,7 @@
 #include "faults/fault_support.h"
 #include "launch/launch_commands.h"
 #include "proxy/test_fakes.h"
+#include "skins/skin_switcher.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,23 @@ TEST_F(PermissionTest, AReadOnlyDataFolderStopsTheGameStartBeforeAnythingRuns)
     EXPECT_TRUE(messages.shown[0].text.starts_with("Could not write id1/Fenmarch.cfg: "))
         << messages.shown[0].text;
     EXPECT_EQ(Snapshot(base.path()), before);
+}
+
+TEST_F(PermissionTest, AFolderThePlayerMayNotWriteLeavesTheSkinTargetAsItWas)
+{
+    WriteFile(base / "skins/white.pcx", "white");
+    WriteFile(base / "qw/skins/base.pcx", "skin in use");
+    fs::permissions(base / "qw/skins", kReadOnlyDir);
+    const auto before = Snapshot(base.path());
+    LauncherState state;
+    state.skinTarget = "qw\\skins\\base.pcx";
+    testing::FakeServices fakes;
+
+    SwitchSkin("skins\\white.pcx", "Now using White Base Skin.", state, fakes.services);
+    EXPECT_EQ(Snapshot(base.path()), before);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_NE(fakes.messages.shown[0].text.find("cannot write the target file"), std::string::npos)
+        << fakes.messages.shown[0].text;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -210,18 +209,6 @@ TEST_F(SkinSwitcherTest, AFullDiskLeavesTheTargetAsItWas)
     // Every write past 4 KiB fails as on a full disk.
     const testing::ScopedFileSizeLimit limit(4096);
     ExpectRefused("skins\\white.pcx", "cannot write the target file");
-}
-
-TEST_F(SkinSwitcherTest, AFolderThePlayerMayNotWriteLeavesTheTargetAsItWas)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    WriteFile(base / "skins/white.pcx", "white");
-    WriteFile(base / "qw/skins/base.pcx", kOldSkin);
-    fs::permissions(base / "qw/skins", fs::perms::owner_read | fs::perms::owner_exec);
-    state.skinTarget = "qw\\skins\\base.pcx";
-    ExpectRefused("skins\\white.pcx", "cannot write the target file");
-    fs::permissions(base / "qw/skins", fs::perms::owner_all);
 }
 
 } // namespace
