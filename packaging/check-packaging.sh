@@ -4,7 +4,8 @@
 # checks that every icon is in place, and that the metainfo release and the package carry
 # the version of the project() line in the top-level CMakeLists.txt.
 # Usage: check-packaging.sh <source-dir> <build-dir>
-# Exits 77 (skipped) when a validator is not installed.
+# A validator or package tool that is not installed skips its own step; the other checks
+# still run, and the script then exits 77 (skipped) unless a check failed.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 <source-dir> <build-dir>" >&2
@@ -14,17 +15,23 @@ source_dir=$(realpath "$1")
 build_dir=$(realpath "$2")
 id=org.example.Fenmarch
 
-for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (packages desktop-file-utils, appstream, dpkg-dev)"
-    exit 77
-  fi
-done
-
 failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
+}
+skipped=0
+# Succeeds when every tool named is installed; otherwise says which step is skipped.
+have_tools() {
+  local step=$1 tool
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $step: $tool is not installed (packages desktop-file-utils, appstream, dpkg-dev)"
+      skipped=$((skipped + 1))
+      return 1
+    fi
+  done
 }
 
 version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
@@ -52,8 +59,10 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+if have_tools "validation" desktop-file-validate appstreamcli; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+fi
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's Icon= is not $id"
 grep -qx "Categories=Game;" "$desktop" || fail "the desktop entry is not in Categories=Game;"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
@@ -75,13 +84,15 @@ else
 fi
 
 # cpack first brings the build up to date; in a built tree that costs a few seconds.
-if ! (cd "$scratch" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null); then
-  fail "cpack could not build the package"
+deb=
+if have_tools "the Debian package" cpack dpkg-deb dpkg-shlibdeps; then
+  if ! (cd "$scratch" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null); then
+    fail "cpack could not build the package"
+  fi
+  deb=$(find "$scratch/package" -maxdepth 1 -name '*.deb' | head -n 1)
+  [ -n "$deb" ] || fail "cpack made no .deb"
 fi
-deb=$(find "$scratch/package" -maxdepth 1 -name '*.deb' | head -n 1)
-if [ -z "$deb" ]; then
-  fail "cpack made no .deb"
-else
+if [ -n "$deb" ]; then
   package_version=$(dpkg-deb -f "$deb" Version)
   depends=$(dpkg-deb -f "$deb" Depends)
   contents=$(dpkg-deb -c "$deb")
@@ -95,5 +106,9 @@ fi
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
+fi
+if [ "$skipped" -ne 0 ]; then
+  echo "packaging checks passed; $skipped step(s) skipped"
+  exit 77
 fi
 echo "packaging checks passed"
