@@ -95,6 +95,9 @@ TEST_F(LauncherTest, GameGetsTheCommandLineTypedIntoTheBox)
 // game start write the script and connect through the proxy, without starting the proxy.
 TEST_F(LauncherTest, TickingAutoProxyIpSettingRedirectsTheNextGameStart)
 {
+    // Without the proxy's program any attempt to start it shows its failure box at once,
+    // where a started stand-in might record itself only after the case has ended.
+    std::filesystem::remove(m_base / kProxyExe);
     StartLauncher(StandInSettings());
     PressPanelButton(kAutoProxyIpBox);
     // "Set Proxy IP" is greyed now: five steps back lead to "VGA Quakeworld (Secondary)".
@@ -102,7 +105,9 @@ TEST_F(LauncherTest, TickingAutoProxyIpSettingRedirectsTheNextGameStart)
     EXPECT_EQ(WaitForStarts(1),
               std::vector{StartOf(kVgaExe2, Concat(kVgaWords, kProxyConnectWords))});
     EXPECT_EQ(ReadBaseFile("id1/Fenmarch.cfg"), kProxyScript);
+    EXPECT_EQ(Windows().size(), 1u) << "a box came up: was the proxy started?";
     EscapeAndExpectExit();
+    EXPECT_EQ(Starts().size(), 1u);
 }
 
 TEST_F(LauncherTest, LaunchProxyStartsTheProxyAndKeepsTheLauncherOpenEvenWithCloseOnStart)

@@ -141,6 +141,11 @@ WindowId LauncherTest::WaitForWindows(std::size_t count)
     return newest;
 }
 
+bool LauncherTest::WaitForOwnFocus(WindowId window)
+{
+    return WaitUntil([&] { return m_display->FocusedWindow() == window; }, kWindowTimeout);
+}
+
 void LauncherTest::Answer(const std::string& key)
 {
     const std::vector<WindowId> before = Windows();

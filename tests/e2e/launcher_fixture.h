@@ -106,6 +106,9 @@ protected:
     std::vector<WindowId> Windows();
     // Waits until the launcher shows `count` windows and the newest has the focus; returns it.
     WindowId WaitForWindows(std::size_t count);
+    // Waits until `window` has the focus, without giving it the focus as WaitForWindows does
+    // when the launcher is slow to: whether it gets there is the launcher's own doing.
+    bool WaitForOwnFocus(WindowId window);
     // Presses `key` in the newest window (a message box or dialog) and waits until it is gone.
     void Answer(const std::string& key);
     // The exit status, once the launcher has ended.

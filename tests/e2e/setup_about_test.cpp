@@ -1,6 +1,9 @@
 #include "launcher_fixture.h"
 
 #include "config/settings_format.h"
+#include "version.h"
+
+#include <sys/stat.h>
 
 namespace fenmarch::e2e {
 namespace {
@@ -9,6 +12,13 @@ namespace {
 constexpr int kSetupToCloseOnStart = 17;
 constexpr int kSetupToCancel = 19;
 
+ino_t InodeOf(const std::filesystem::path& file)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+    return status.st_ino;
+}
+
 class SetupTest : public LauncherTest {
 protected:
     // Opens the setup dialog from the panel's first tab stop and checks that it came up.
@@ -16,7 +26,7 @@ protected:
     {
         PressPanelButton(kSetup);
         const WindowId setup = WaitForWindows(2);
-        EXPECT_EQ(m_display->WindowCaption(setup), "Fenmarch V 1.4 Setup");
+        EXPECT_EQ(m_display->WindowCaption(setup), "Fenmarch V " FENMARCH_VERSION_SHORT " Setup");
     }
     // Replaces the text of the focused edit box.
     void Retype(const std::string& text)
@@ -86,10 +96,11 @@ TEST_F(SetupTest, EscapeKeepsTheFileAndOkWithoutChangeRewritesTheSameBytes)
     WaitForWindows(1);
     Press({"space"}); // "Setup" still has the focus
     WaitForWindows(2);
-    const auto before = std::filesystem::last_write_time(m_base / "fenmarch.ini");
+    // A rewrite replaces the file, so a new inode holds the same bytes.
+    const ino_t before = InodeOf(m_base / "fenmarch.ini");
     Answer("Return");
     EXPECT_EQ(ReadBaseFile("fenmarch.ini"), *m_settingsBytes);
-    EXPECT_NE(std::filesystem::last_write_time(m_base / "fenmarch.ini"), before);
+    EXPECT_NE(InodeOf(m_base / "fenmarch.ini"), before);
 
     WaitForWindows(1);
     Press({"Tab", "Tab", "Tab", "space"});
@@ -143,6 +154,25 @@ TEST_F(LauncherTest, AboutOpensAndClosesWithReturnEscapeAndTheCloseBox)
     EscapeAndExpectExit();
     EXPECT_EQ(Starts().size(), 0u);
 }
+
+// When the setup dialog or the about box closes, the launcher itself hands the focus back to
+// the panel: no fallback of the test's gives it.
+class FocusReturnTest : public LauncherTest, public ::testing::WithParamInterface<PanelStop> {};
+
+TEST_P(FocusReturnTest, ThePanelHasTheFocusAgainWhenTheDialogCloses)
+{
+    StartLauncher(StandInSettings());
+    PressPanelButton(GetParam());
+    WaitForWindows(2);
+    Answer("Escape");
+    EXPECT_TRUE(WaitForOwnFocus(m_panel));
+    EscapeAndExpectExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupAndAbout, FocusReturnTest, ::testing::Values(kSetup, kAbout),
+                         [](const auto& info) {
+                             return std::string(info.param == kSetup ? "Setup" : "About");
+                         });
 
 } // namespace
 } // namespace fenmarch::e2e
