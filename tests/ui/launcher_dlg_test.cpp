@@ -38,11 +38,14 @@ public:
     std::vector<std::string> started;
 };
 
-// Answers the next modal dialog once its own event loop runs.
+// Answers the next modal dialog once its own event loop runs; does nothing if none opened
+// by the next pass of an event loop.
 void WhenModalOpens(std::function<void(QDialog*)> act)
 {
-    QTimer::singleShot(0,
-                       [act] { act(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+    QTimer::singleShot(0, [act] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            act(dialog);
+    });
 }
 
 const char kGameSpyText[] = "name x\r\nconnect 192.0.2.7:27500\r\nskin y\r\n";
@@ -118,6 +121,7 @@ TEST_F(Panel, HasEveryControlOfItsTemplate)
         });
         Item(focused)->setFocus();
         QTest::keyClick(Item(focused), Qt::Key_Return);
+        QApplication::processEvents(); // when nothing opened, the answer is dropped here
         EXPECT_TRUE(caption.startsWith(opened)) << focused << ": " << caption.toStdString();
     }
     EXPECT_EQ(static_cast<QPushButton*>(Item(IDCANCEL))->text(), "&Exit");
