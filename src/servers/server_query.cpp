@@ -192,19 +192,25 @@ struct ServerQuery::Private {
 
     void readMasterReply(const ServerAddress& sender, QByteArrayView datagram)
     {
+        std::optional<QList<ServerAddress>> list;
+        // Two names of one master (say "localhost" and "127.0.0.1") share its answer; the
+        // servers count for the first.
+        Master* first = nullptr;
         for (Master& master : masters) {
             if (master.address != sender ||
                 (master.state != Master::Waiting && master.state != Master::Answered))
                 continue;
-            const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram);
-            if (!list)
+            if (!list && !(list = ParseMasterReply(datagram)))
                 return;
             master.state = Master::Answered;
             master.lastReplyAt = clock.elapsed();
-            for (const ServerAddress& address : *list)
-                master.added += addServer(address, QString()) ? 1 : 0;
-            return;
+            if (!first)
+                first = &master;
         }
+        if (!first)
+            return;
+        for (const ServerAddress& address : *list)
+            first->added += addServer(address, QString()) ? 1 : 0;
     }
 
     void readStatusReply(const ServerAddress& sender, QByteArrayView datagram)

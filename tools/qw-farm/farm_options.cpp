@@ -48,6 +48,10 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
             options.junkEntries = true;
             continue;
         }
+        if (name == "--letter-spectators") {
+            options.letterSpectators = true;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
             *error = "unknown option or missing value: " + name;
             return std::nullopt;

@@ -14,12 +14,13 @@ struct FarmOptions {
     int silentPercent = 0;
     int lifetimeSeconds = 600;
     // For the engine's own tests:
-    int masters = 1;          // masters, each listing every server
-    int silentMasters = 0;    // the last ones of them never answer
-    int damagedPercent = 0;   // servers whose reply is damaged, and sent twice
-    int retryPercent = 0;     // servers that ignore the first query they get
-    bool stray = false;       // each reply is sent first from a socket nobody queried
-    bool junkEntries = false; // masters also list entries a browser must drop, and repeats
+    int masters = 1;               // masters, each listing every server
+    int silentMasters = 0;         // the last ones of them never answer
+    int damagedPercent = 0;        // servers whose reply is damaged, and sent twice
+    int retryPercent = 0;          // servers that ignore the first query they get
+    bool stray = false;            // each reply is sent first from a socket nobody queried
+    bool junkEntries = false;      // masters also list entries a browser must drop, and repeats
+    bool letterSpectators = false; // half the spectators marked "S" instead of -9999 frags
 };
 
 // Reads the arguments after the program name; nullopt with a message on a bad one.

@@ -6,7 +6,7 @@
 //   fenmarch-qw-farm [--servers N] [--seed S] [--delay MIN-MAX] [--silent-percent P]
 //                    [--lifetime SECONDS]
 //                    [--masters M] [--silent-masters K] [--damaged-percent P]
-//                    [--retry-percent P] [--stray] [--junk-entries]
+//                    [--retry-percent P] [--stray] [--junk-entries] [--letter-spectators]
 //
 // Prints "master 127.0.0.1:PORT" per master, "server 127.0.0.1:PORT" per server, then "ready",
 // line-buffered on standard output, and a summary of what it holds on standard error. Ends on
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
                            : rank < silent + damaged         ? Behaviour::Damaged
                            : rank < silent + damaged + retry ? Behaviour::AnswersOnRetry
                                                              : Behaviour::Answers;
-        ServerContent content = MakeServerContent(options.seed, index);
+        ServerContent content = MakeServerContent(options.seed, index, options.letterSpectators);
         server.reply = server.behaviour == Behaviour::Damaged ? Damage(content.reply, index)
                                                               : std::move(content.reply);
         server.delayMs = delay(random);
