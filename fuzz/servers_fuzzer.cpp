@@ -74,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     CheckMasterReply(bytes);
-    CheckMasterReply(QByteArray("\xFF\xFF\xFF\xFF" "d\n") + bytes);
+    const QByteArray marker(4, '\xFF');
+    CheckMasterReply(marker + "d\n" + bytes);
     CheckStatusReply(bytes);
-    CheckStatusReply(QByteArray("\xFF\xFF\xFF\xFF" "n") + bytes);
+    CheckStatusReply(marker + "n" + bytes);
     return 0;
 }
