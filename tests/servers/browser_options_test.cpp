@@ -1,0 +1,91 @@
+#include "servers/browser_options.h"
+
+#include <gtest/gtest.h>
+
+namespace fenmarch {
+namespace {
+
+TEST(ParseEndpoint, AcceptsHostAndPortAndRejectsEverythingElse)
+{
+    struct Case {
+        const char* text;
+        std::optional<Endpoint> expected;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:27500", Endpoint{"127.0.0.1", 27500}},
+        {"Quake.Example-1_a.org", Endpoint{"quake.example-1_a.org", 27001}},
+        {"h:1", Endpoint{"h", 1}},
+        {"h:65535", Endpoint{"h", 65535}},
+        {"h:00080", Endpoint{"h", 80}},
+        {"h:0", std::nullopt},
+        {"h:65536", std::nullopt},
+        {"h:123456", std::nullopt},
+        {"h:+80", std::nullopt},
+        {"h:-80", std::nullopt},
+        {"h:", std::nullopt},
+        {":27500", std::nullopt},
+        {"", std::nullopt},
+        {" h:80", std::nullopt},
+        {"h :80", std::nullopt},
+        {"h:80 ", std::nullopt},
+        {"h:80:81", std::nullopt},
+        {"a;b:80", std::nullopt},
+        {"h\xc3\xa9:80", std::nullopt},
+        {"[::1]:80", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseEndpoint(QString::fromUtf8(c.text), 27001), c.expected) << c.text;
+    EXPECT_EQ(ParseEndpoint(QString(254, u'a'), 1), std::nullopt);
+    EXPECT_EQ((Endpoint{"h", 27500}.toString()), "h:27500");
+}
+
+TEST(ParseBrowserOptions, ReadsEveryOption)
+{
+    QString error;
+    const auto options =
+        ParseBrowserOptions({"--list", "--master", "m1", "--master=m2:1", "--server", "10.0.0.1",
+                             "--timeout=250", "--no-favourites", "--game-dir", "/q", "qw://x"},
+                            &error);
+    ASSERT_TRUE(options) << error.toStdString();
+    EXPECT_TRUE(options->list);
+    EXPECT_EQ(options->masters, (QList<Endpoint>{{"m1", 27000}, {"m2", 1}}));
+    EXPECT_EQ(options->servers, (QList<Endpoint>{{"10.0.0.1", 27500}}));
+    EXPECT_EQ(options->timeoutMs, 250);
+    EXPECT_TRUE(options->noFavourites);
+    EXPECT_EQ(options->gameDir, "/q");
+    EXPECT_EQ(options->link, "qw://x");
+
+    const auto none = ParseBrowserOptions({}, &error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->list);
+    EXPECT_FALSE(none->timeoutMs.has_value());
+}
+
+TEST(ParseBrowserOptions, RejectsMalformedOptionsWithOneLine)
+{
+    const QStringList cases[] = {
+        {"--master"},
+        {"--master", "a b"},
+        {"--server", "h:0"},
+        {"--timeout", "0"},
+        {"--timeout", "-5"},
+        {"--timeout", " 5"},
+        {"--timeout", "x"},
+        {"--timeout", "600001"},
+        {"--timeout"},
+        {"--frobnicate"},
+        {"-l"},
+        {"--list=yes"},
+        {"qw://a", "qw://b"},
+        {"--game-dir", ""},
+    };
+    for (const QStringList& arguments : cases) {
+        QString error;
+        EXPECT_FALSE(ParseBrowserOptions(arguments, &error)) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains(u'\n'));
+    }
+}
+
+} // namespace
+} // namespace fenmarch

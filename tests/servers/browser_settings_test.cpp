@@ -1,0 +1,82 @@
+#include "servers/browser_settings.h"
+#include "servers/server_query.h"
+#include "support/temp_dir.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace fenmarch {
+namespace {
+
+using testing::TempDir;
+
+Endpoint Server(int n)
+{
+    return {QStringLiteral("10.0.0.%1").arg(n), 27500};
+}
+
+TEST(BrowserSettings, KeepsEveryValueAcrossStores)
+{
+    TempDir dir;
+    const QString file = QString::fromStdString((dir / "servers.ini").string());
+    {
+        QSettings store(file, QSettings::IniFormat);
+        BrowserSettings settings(store);
+        EXPECT_EQ(settings.masters(), BrowserSettings::defaultMasters());
+        EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
+        settings.setMasters({{"127.0.0.1", 27001}});
+        settings.setTimeoutMs(250);
+        settings.setGameDir("/games/q");
+        settings.setPlayerName("p\xC3\xA9");
+        settings.setTeam("red");
+        settings.setSpectator(true);
+        settings.addFavourite(Server(1));
+        settings.addFavourite(Server(2));
+        settings.addFavourite(Server(1));
+    }
+    QSettings store(file, QSettings::IniFormat);
+    BrowserSettings settings(store);
+    EXPECT_EQ(settings.masters(), (QList<Endpoint>{{"127.0.0.1", 27001}}));
+    EXPECT_EQ(settings.timeoutMs(), 250);
+    EXPECT_EQ(settings.gameDir(), "/games/q");
+    EXPECT_EQ(settings.playerName(), "p\xC3\xA9");
+    EXPECT_EQ(settings.team(), "red");
+    EXPECT_TRUE(settings.spectator());
+    EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(1), Server(2)}));
+    settings.removeFavourite(Server(1));
+    EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(2)}));
+
+    // An empty master list is the player's choice, not a reason to fall back to the defaults.
+    settings.setMasters({});
+    EXPECT_TRUE(settings.masters().isEmpty());
+}
+
+TEST(BrowserSettings, RecentIsNewestFirstWithoutRepeatsAndAtMostTwenty)
+{
+    TempDir dir;
+    QSettings store(QString::fromStdString((dir / "servers.ini").string()), QSettings::IniFormat);
+    BrowserSettings settings(store);
+    for (int n = 1; n <= 25; ++n)
+        settings.addRecent(Server(n));
+    settings.addRecent(Server(10));
+    const QList<Endpoint> recent = settings.recent();
+    ASSERT_EQ(recent.size(), kRecentServers);
+    EXPECT_EQ(recent[0], Server(10));
+    EXPECT_EQ(recent[1], Server(25));
+    EXPECT_EQ(recent.count(Server(10)), 1);
+    EXPECT_EQ(recent.back(), Server(6)); // 10 moved to the front, so 6 is still in
+}
+
+TEST(BrowserSettings, SkipsHandEditedEntriesThatAreNotAddresses)
+{
+    TempDir dir;
+    QSettings store(QString::fromStdString((dir / "servers.ini").string()), QSettings::IniFormat);
+    store.setValue("favourites", QStringList{"10.0.0.1", "bad host", "10.0.0.1:27500", "x:0"});
+    store.setValue("timeoutMs", "-3");
+    BrowserSettings settings(store);
+    EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(1)}));
+    EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
+}
+
+} // namespace
+} // namespace fenmarch
