@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace qwfarm {
+
+enum class Behaviour { Answers, Silent, Damaged, AnswersOnRetry };
+
+// What one stand-in server says: its status reply and the clients in it.
+struct ServerContent {
+    std::string reply; // the whole status datagram, header included
+    int players = 0;
+    int spectators = 0;
+};
+
+// The status reply of server `index`, drawn from `seed` alone, so that the same seed gives
+// the same farm whatever the other options. Texts use the game's 8-bit character set.
+ServerContent MakeServerContent(unsigned seed, int index);
+
+// `reply` damaged in one of several ways chosen by `index`: cut short, a wrong header, zero
+// bytes inside, oversized, garbled client lines, or nothing but the header.
+std::string Damage(const std::string& reply, int index);
+
+} // namespace qwfarm
