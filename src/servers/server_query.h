@@ -11,6 +11,8 @@
 
 namespace fenmarch {
 
+class HostResolver;
+
 inline constexpr int kDefaultTimeoutMs = 1000;
 
 // One refresh of a server list: asks every master for its list and every listed or given
@@ -25,7 +27,8 @@ public:
         int timeoutMs = kDefaultTimeoutMs;
     };
 
-    explicit ServerQuery(QObject* parent = nullptr);
+    explicit ServerQuery(QObject* parent = nullptr); // resolves names with the system's resolver
+    ServerQuery(std::unique_ptr<HostResolver> resolver, QObject* parent = nullptr);
     ~ServerQuery() override;
 
     // Starts a refresh and returns at once; a refresh still running is stopped first.

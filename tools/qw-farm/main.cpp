@@ -230,15 +230,15 @@ int main(int argc, char** argv)
     const int strayFd = options.stray ? LoopbackSocket() : -1;
     const std::vector<std::string> masterReply = MasterReply(servers, options.junkEntries);
 
+    std::fprintf(stderr,
+                 "fenmarch-qw-farm: %d servers (%d silent, %d damaged, %d answer a retry), "
+                 "%d players and %d spectators on the answering ones\n",
+                 options.servers, silent, damaged, retry, players, spectators);
     for (int fd : masters)
         std::printf("master 127.0.0.1:%u\n", LocalPort(fd));
     for (const Server& server : servers)
         std::printf("server 127.0.0.1:%u\n", server.port);
     std::printf("ready\n");
-    std::fprintf(stderr,
-                 "fenmarch-qw-farm: %d servers (%d silent, %d damaged, %d answer a retry), "
-                 "%d players and %d spectators on the answering ones\n",
-                 options.servers, silent, damaged, retry, players, spectators);
 
     std::priority_queue<PendingReply, std::vector<PendingReply>, std::greater<>> pending;
     const Clock::time_point end = Clock::now() + std::chrono::seconds(options.lifetimeSeconds);

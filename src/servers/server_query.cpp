@@ -1,0 +1,422 @@
+#include "servers/server_query.h"
+
+#include "servers/host_resolver.h"
+#include "servers/server_replies.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QVariant>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace fenmarch {
+
+namespace {
+
+constexpr int kTickMs = 10;
+// At most 300 datagrams per 100 ms leave the socket, so neither the network nor our own
+// receive buffer is flooded by the answers.
+constexpr int kSendsPerTick = 30;
+// Reading stops after this long and goes on at the next tick, so that the thread is never
+// held for long whatever arrives.
+constexpr qint64 kReadBudgetNs = 15'000'000;
+// Enough for the answers of a paced refresh (each datagram costs far more buffer than its
+// payload); the kernel caps it at net.core.rmem_max.
+constexpr int kReceiveBufferBytes = 4 << 20;
+// A master's list may come in several datagrams: it counts as complete once it has been
+// quiet this long.
+constexpr qint64 kMasterQuietMs = 150;
+// No list may grow a refresh without bound.
+constexpr int kMaxServers = 50000;
+
+const QByteArray kMasterQuery = QByteArrayLiteral("c\n");
+const QByteArray kStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFstatus\n");
+constexpr QByteArrayView kMasterReplyStart("\xFF\xFF\xFF\xFF"
+                                           "d");
+
+} // namespace
+
+struct ServerQuery::Private {
+    struct Master {
+        Endpoint endpoint;
+        enum State { Resolving, Waiting, Answered, Done } state = Resolving;
+        ServerAddress address;
+        int attempts = 0;
+        qint64 sentAt = 0;
+        qint64 lastReplyAt = 0;
+        int added = 0;
+    };
+    struct Server {
+        ServerInfo info;
+        ServerAddress address;
+        int attempts = 0;
+        qint64 sentAt = 0;
+        bool done = false;
+    };
+    struct Deadline {
+        int server;
+        qint64 at;
+    };
+
+    ServerQuery* q;
+    std::unique_ptr<HostResolver> resolver;
+    std::unique_ptr<QUdpSocket> socket;
+    QTimer tick;
+    QElapsedTimer clock;
+    quint64 generation = 0;
+    bool running = false;
+    qint64 waitMs = 0; // per attempt: half the timeout
+
+    std::vector<Master> masters;
+    std::vector<Server> servers;
+    QHash<quint64, int> serverByKey;
+    std::deque<int> firstSends;
+    std::deque<int> retries;
+    std::deque<Deadline> firstAnswerDue;
+    std::deque<Deadline> lastAnswerDue;
+    int pendingLookups = 0;
+    int done = 0;
+    int reportedDone = -1;
+    int reportedTotal = -1;
+    QList<ServerInfo> listed;
+    QList<ServerInfo> updated;
+    std::array<char, 65536> buffer;
+
+    Private(ServerQuery* owner, std::unique_ptr<HostResolver> names)
+        : q(owner), resolver(std::move(names))
+    {
+        tick.setInterval(kTickMs);
+        tick.setTimerType(Qt::PreciseTimer);
+    }
+
+    void reset()
+    {
+        ++generation;
+        tick.stop();
+        socket.reset();
+        running = false;
+        masters.clear();
+        servers.clear();
+        serverByKey.clear();
+        firstSends.clear();
+        retries.clear();
+        firstAnswerDue.clear();
+        lastAnswerDue.clear();
+        pendingLookups = 0;
+        done = 0;
+        reportedDone = reportedTotal = -1;
+        listed.clear();
+        updated.clear();
+    }
+
+    // Calls `found` with the endpoint's address, at once for a dotted address and later for a
+    // name; reports a name that cannot be resolved and calls `lost`.
+    void resolve(const Endpoint& endpoint, std::function<void(const ServerAddress&)> found,
+                 std::function<void()> lost = {})
+    {
+        const QHostAddress literal = ParseIpv4Literal(endpoint.host);
+        if (!literal.isNull()) {
+            found({literal.toIPv4Address(), endpoint.port});
+            return;
+        }
+        ++pendingLookups;
+        const quint64 current = generation;
+        resolver->lookup(
+            endpoint.host, q,
+            [this, current, endpoint, found = std::move(found),
+             lost = std::move(lost)](const QHostAddress& address, const QString& error) {
+                if (current != generation)
+                    return;
+                --pendingLookups;
+                if (!address.isNull()) {
+                    found({address.toIPv4Address(), endpoint.port});
+                    return;
+                }
+                if (lost)
+                    lost();
+                emit q->sourceFailed(endpoint.toString(), error);
+            });
+    }
+
+    bool addServer(const ServerAddress& address, const QString& queriedAs)
+    {
+        if (serverByKey.contains(address.key()) || servers.size() >= kMaxServers)
+            return false;
+        Server server;
+        server.address = address;
+        server.info.address = address.toString();
+        server.info.queriedAs = queriedAs;
+        serverByKey.insert(address.key(), static_cast<int>(servers.size()));
+        firstSends.push_back(static_cast<int>(servers.size()));
+        listed.append(server.info);
+        servers.push_back(std::move(server));
+        return true;
+    }
+
+    void send(const ServerAddress& to, const QByteArray& datagram)
+    {
+        // A failed send (no route, say) is left to the timeout like a lost datagram.
+        socket->writeDatagram(datagram, QHostAddress(to.ip), to.port);
+    }
+
+    void readReplies()
+    {
+        if (!socket)
+            return;
+        QElapsedTimer spent;
+        spent.start();
+        while (socket->hasPendingDatagrams() && spent.nsecsElapsed() < kReadBudgetNs) {
+            QHostAddress from;
+            quint16 port = 0;
+            const qint64 size =
+                socket->readDatagram(buffer.data(), qint64(buffer.size()), &from, &port);
+            if (size < 0)
+                break;
+            bool ipv4 = false;
+            const ServerAddress sender{from.toIPv4Address(&ipv4), port};
+            if (!ipv4)
+                continue;
+            const QByteArrayView datagram(buffer.data(), size);
+            if (datagram.startsWith(kMasterReplyStart))
+                readMasterReply(sender, datagram);
+            else
+                readStatusReply(sender, datagram);
+        }
+    }
+
+    void readMasterReply(const ServerAddress& sender, QByteArrayView datagram)
+    {
+        for (Master& master : masters) {
+            if (master.address != sender ||
+                (master.state != Master::Waiting && master.state != Master::Answered))
+                continue;
+            const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram);
+            if (!list)
+                return;
+            master.state = Master::Answered;
+            master.lastReplyAt = clock.elapsed();
+            for (const ServerAddress& address : *list)
+                master.added += addServer(address, QString()) ? 1 : 0;
+            return;
+        }
+    }
+
+    void readStatusReply(const ServerAddress& sender, QByteArrayView datagram)
+    {
+        const auto found = serverByKey.constFind(sender.key());
+        if (found == serverByKey.cend())
+            return; // not a server of this refresh
+        Server& server = servers[static_cast<std::size_t>(*found)];
+        if (server.done || server.attempts == 0 || !ParseStatusReply(datagram, &server.info))
+            return;
+        server.info.status = ServerStatus::Up;
+        server.info.ping = static_cast<int>(clock.elapsed() - server.sentAt);
+        finish(server);
+    }
+
+    void finish(Server& server)
+    {
+        server.done = true;
+        ++done;
+        updated.append(server.info);
+        // The list and rules are delivered once; the refresh needs only the state.
+        server.info.info.clear();
+        server.info.playerList.clear();
+    }
+
+    void sendMasterQueries(qint64 now)
+    {
+        for (Master& master : masters) {
+            if (master.state != Master::Waiting ||
+                (master.attempts > 0 && now - master.sentAt < waitMs))
+                continue;
+            if (master.attempts < 2) {
+                send(master.address, kMasterQuery);
+                ++master.attempts;
+                master.sentAt = now;
+            }
+        }
+    }
+
+    // Returns false when a slot stopped or restarted the refresh.
+    bool reportMasters(qint64 now)
+    {
+        const quint64 current = generation;
+        for (std::size_t i = 0; i < masters.size(); ++i) {
+            Master& master = masters[i];
+            if (master.state == Master::Waiting && master.attempts == 2 &&
+                now - master.sentAt >= waitMs) {
+                master.state = Master::Done;
+                emit q->sourceFailed(master.endpoint.toString(),
+                                     QStringLiteral("no answer within %1 ms").arg(2 * waitMs));
+            } else if (master.state == Master::Answered &&
+                       now - master.lastReplyAt >= std::min(kMasterQuietMs, waitMs)) {
+                master.state = Master::Done;
+                emit q->masterAnswered(master.endpoint.toString(), master.added);
+            }
+            if (current != generation)
+                return false;
+        }
+        return true;
+    }
+
+    void handleDeadlines(qint64 now)
+    {
+        while (!firstAnswerDue.empty() && firstAnswerDue.front().at <= now) {
+            const int index = firstAnswerDue.front().server;
+            firstAnswerDue.pop_front();
+            if (!servers[static_cast<std::size_t>(index)].done)
+                retries.push_back(index);
+        }
+        while (!lastAnswerDue.empty() && lastAnswerDue.front().at <= now) {
+            Server& server = servers[static_cast<std::size_t>(lastAnswerDue.front().server)];
+            lastAnswerDue.pop_front();
+            if (!server.done) {
+                server.info.status = ServerStatus::Timeout;
+                finish(server);
+            }
+        }
+    }
+
+    void sendStatusQueries()
+    {
+        for (int sent = 0; sent < kSendsPerTick && (!retries.empty() || !firstSends.empty());
+             ++sent) {
+            std::deque<int>& queue = retries.empty() ? firstSends : retries;
+            const int index = queue.front();
+            queue.pop_front();
+            Server& server = servers[static_cast<std::size_t>(index)];
+            if (server.done)
+                continue;
+            send(server.address, kStatusQuery);
+            server.sentAt = clock.elapsed();
+            (server.attempts++ == 0 ? firstAnswerDue : lastAnswerDue)
+                .push_back({index, server.sentAt + waitMs});
+        }
+    }
+
+    // Returns false when a slot stopped or restarted the refresh.
+    bool deliver()
+    {
+        const quint64 current = generation;
+        if (!listed.isEmpty())
+            emit q->serversListed(std::exchange(listed, {}));
+        if (current == generation && !updated.isEmpty())
+            emit q->serversUpdated(std::exchange(updated, {}));
+        const int total = static_cast<int>(servers.size());
+        if (current == generation && (done != reportedDone || total != reportedTotal)) {
+            reportedDone = done;
+            reportedTotal = total;
+            emit q->progress(done, total);
+        }
+        return current == generation;
+    }
+
+    bool complete() const
+    {
+        return pendingLookups == 0 && done == static_cast<int>(servers.size()) &&
+               std::all_of(masters.cbegin(), masters.cend(),
+                           [](const Master& master) { return master.state == Master::Done; });
+    }
+
+    void onTick()
+    {
+        readReplies();
+        const qint64 now = clock.elapsed();
+        sendMasterQueries(now);
+        if (!reportMasters(now))
+            return;
+        handleDeadlines(now);
+        sendStatusQueries();
+        if (!deliver() || !complete())
+            return;
+        reset();
+        emit q->finished();
+    }
+};
+
+ServerQuery::ServerQuery(QObject* parent)
+    : ServerQuery(std::make_unique<SystemHostResolver>(), parent)
+{
+}
+
+ServerQuery::ServerQuery(std::unique_ptr<HostResolver> resolver, QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>(this, std::move(resolver)))
+{
+    connect(&d->tick, &QTimer::timeout, this, [this] { d->onTick(); });
+}
+
+ServerQuery::~ServerQuery() = default;
+
+void ServerQuery::start(const Request& request)
+{
+    stop();
+    d->reset();
+    d->running = true;
+    d->waitMs = std::max(1, request.timeoutMs / 2);
+    d->clock.start();
+
+    d->socket = std::make_unique<QUdpSocket>();
+    if (!d->socket->bind(QHostAddress::AnyIPv4, 0)) {
+        // Nothing can be asked; the first tick reports every source and ends the refresh.
+        const QString reason =
+            QStringLiteral("cannot open a UDP socket: ") + d->socket->errorString();
+        d->socket.reset();
+        QTimer::singleShot(0, this, [this, reason, request, current = d->generation] {
+            if (current != d->generation)
+                return;
+            for (const Endpoint& endpoint : request.masters + request.servers)
+                emit sourceFailed(endpoint.toString(), reason);
+            if (current == d->generation) {
+                d->reset();
+                emit finished();
+            }
+        });
+        return;
+    }
+    d->socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                               QVariant(kReceiveBufferBytes));
+    connect(d->socket.get(), &QUdpSocket::readyRead, this, [this] { d->readReplies(); });
+
+    for (const Endpoint& endpoint : request.masters) {
+        const int index = static_cast<int>(d->masters.size());
+        d->masters.emplace_back().endpoint = endpoint;
+        auto master = [this, index]() -> Private::Master& {
+            return d->masters[static_cast<std::size_t>(index)];
+        };
+        d->resolve(
+            endpoint,
+            [master](const ServerAddress& address) {
+                master().address = address;
+                master().state = Private::Master::Waiting;
+            },
+            [master] { master().state = Private::Master::Done; });
+    }
+    for (const Endpoint& endpoint : request.servers) {
+        d->resolve(endpoint, [this, queriedAs = endpoint.toString()](const ServerAddress& address) {
+            d->addServer(address, queriedAs);
+        });
+    }
+    d->tick.start();
+}
+
+void ServerQuery::stop()
+{
+    if (!d->running)
+        return;
+    d->reset();
+    emit finished();
+}
+
+bool ServerQuery::isRunning() const
+{
+    return d->running;
+}
+
+} // namespace fenmarch

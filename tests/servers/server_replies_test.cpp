@@ -1,0 +1,128 @@
+#include "servers/server_replies.h"
+
+#include <gtest/gtest.h>
+
+namespace fenmarch {
+namespace {
+
+QByteArray Entry(quint32 ip, quint16 port)
+{
+    const char bytes[6] = {char(ip >> 24), char(ip >> 16),  char(ip >> 8),
+                           char(ip),       char(port >> 8), char(port)};
+    return QByteArray(bytes, 6);
+}
+
+const QByteArray kList = QByteArray("\xFF\xFF\xFF\xFF"
+                                    "d\n");
+
+TEST(ParseMasterReply, KeepsServerEntriesAndDropsTheRest)
+{
+    struct Case {
+        const char* what;
+        QByteArray datagram;
+        std::optional<QList<ServerAddress>> expected;
+    };
+    const Case cases[] = {
+        {"two entries", kList + Entry(0xC0000205, 27500) + Entry(0x7F000001, 1),
+         QList<ServerAddress>{{0xC0000205, 27500}, {0x7F000001, 1}}},
+        {"empty list", kList, QList<ServerAddress>{}},
+        {"cut-off entry", kList + Entry(0x0A000001, 27500) + QByteArray("\x0A\x00", 2),
+         QList<ServerAddress>{{0x0A000001, 27500}}},
+        {"no-server entries",
+         kList + Entry(0, 27500) + Entry(0x00000001, 27500) + Entry(0xFFFFFFFF, 27500) +
+             Entry(0xE0000001, 27500) + Entry(0xEFFFFFFF, 1) + Entry(0xF0000001, 1) +
+             Entry(0x0A000001, 0) + Entry(0x0A0000FF, 27500),
+         QList<ServerAddress>{{0x0A0000FF, 27500}}},
+        {"no line break",
+         QByteArray("\xFF\xFF\xFF\xFF"
+                    "d") +
+             Entry(0xC0000205, 1),
+         std::nullopt},
+        {"status reply", QByteArray("\xFF\xFF\xFF\xFFn\\a\\b\n"), std::nullopt},
+        {"short", QByteArray("\xFF\xFF"), std::nullopt},
+        {"empty", QByteArray(), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseMasterReply(c.datagram), c.expected) << c.what;
+    EXPECT_EQ((ServerAddress{0xC0000205, 27500}.toString()), "192.0.2.5:27500");
+}
+
+QByteArray Status(const char* body)
+{
+    return QByteArray("\xFF\xFF\xFF\xFFn") + body;
+}
+
+TEST(ParseStatusReply, ReadsServerInfoAndClientsLeniently)
+{
+    ServerInfo info;
+    ASSERT_TRUE(ParseStatusReply(
+        Status("\\hostname\\\xC6\xE5n \x10\x12\x11\\map\\dm2\\maxclients\\16\\*gamedir\\ktx"
+               "\\*version\\QWSV 2.40\\hostname\\again\\\\empty key\\odd\n"
+               "12 3 14 40 \"\xF2"
+               "eed\" \"base\" 4 11 \"red\"\n"
+               "13 -2 5 80 \"teal\" \"\" 1 2\n"
+               "14 -9999 0 30 \"\\s\\watcher\" \"\" 0 0\n"
+               "15 S 2 S \"viewer\" \"\" 0 0\n"
+               "16 x y z\n"
+               "seventeen 1 1 1 \"not a client\"\n"
+               "\n"
+               "18 7 1 2 \"open quote\n"
+               "99999999999 1 1 1 \"huge userid\"\n"),
+        &info));
+    EXPECT_EQ(info.name, "Fen [0]");
+    EXPECT_EQ(info.map, "dm2");
+    EXPECT_EQ(info.maxPlayers, 16);
+    EXPECT_EQ(info.gameDir, "ktx");
+    EXPECT_EQ(info.version, "QWSV 2.40");
+    ASSERT_EQ(info.info.size(), 6); // the repeat and the empty key are left out
+    EXPECT_EQ(info.info.back(), (std::pair<QString, QString>("odd", "")));
+    EXPECT_EQ(info.players, 4);
+    EXPECT_EQ(info.spectators, 2);
+    ASSERT_EQ(info.playerList.size(), 6);
+    const PlayerInfo& reed = info.playerList[0];
+    EXPECT_EQ(reed.name, "reed");
+    EXPECT_EQ(std::tie(reed.frags, reed.time, reed.ping, reed.topColor, reed.bottomColor),
+              std::make_tuple(3, 14, 40, 4, 11));
+    EXPECT_EQ(reed.skin, "base");
+    EXPECT_EQ(reed.team, "red");
+    EXPECT_FALSE(reed.spectator);
+    EXPECT_EQ(info.playerList[1].frags, -2); // negative frags alone make no spectator
+    EXPECT_FALSE(info.playerList[1].spectator);
+    EXPECT_TRUE(info.playerList[2].spectator);
+    EXPECT_EQ(info.playerList[2].name, "watcher");
+    EXPECT_TRUE(info.playerList[3].spectator);
+    EXPECT_EQ(info.playerList[4].frags, 0); // "16 x y z": numbers that are words read as 0
+    EXPECT_EQ(info.playerList[5].name, "open quote");
+}
+
+TEST(ParseStatusReply, RejectsOtherRepliesAndBoundsWhatItKeeps)
+{
+    ServerInfo info;
+    info.name = "unchanged";
+    for (const QByteArray& datagram :
+         {QByteArray(), QByteArray("\xFF\xFF\xFF\xFF"), QByteArray("\xFF\xFF\xFF\xFFx\\a\\b\n"),
+          kList + Entry(0x0A000001, 1), QByteArray("n\\hostname\\x\n")})
+        EXPECT_FALSE(ParseStatusReply(datagram, &info));
+    EXPECT_EQ(info.name, "unchanged");
+
+    ASSERT_TRUE(ParseStatusReply(Status(""), &info)); // the header alone: a server with nothing
+    EXPECT_TRUE(info.name.isEmpty());
+
+    // A zero byte ends the reply; no more rules and clients than the bounds allow.
+    ASSERT_TRUE(
+        ParseStatusReply(Status("\\hostname\\ab") + QByteArray("\0cd\\map\\x\n", 10), &info));
+    EXPECT_EQ(info.name, "ab");
+    EXPECT_TRUE(info.map.isEmpty());
+    QByteArray huge = Status("");
+    for (int i = 0; i < 2000; ++i)
+        huge += "\\k" + QByteArray::number(i) + "\\v";
+    huge += '\n';
+    for (int i = 0; i < 2000; ++i)
+        huge += "1 2 3 4 \"n\" \"s\" 1 2\n";
+    ASSERT_TRUE(ParseStatusReply(huge, &info));
+    EXPECT_EQ(info.info.size(), kMaxInfoPairs);
+    EXPECT_EQ(info.playerList.size(), kMaxClientLines);
+}
+
+} // namespace
+} // namespace fenmarch
