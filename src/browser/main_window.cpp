@@ -248,7 +248,7 @@ void MainWindow::buildWidgets()
             [this](int row) { switchSource(static_cast<Source>(row)); });
     connect(m_newFavourite, &QLineEdit::returnPressed, this, &MainWindow::addFavouriteByAddress);
     connect(m_filterText, &QLineEdit::textChanged, this, &MainWindow::applyFilter);
-    connect(m_filterText, &QLineEdit::returnPressed, m_table, qOverload<>(&QWidget::setFocus));
+    connect(m_filterText, &QLineEdit::returnPressed, this, &MainWindow::goToFirstMatch);
     connect(m_hideEmpty, &QCheckBox::toggled, this, &MainWindow::applyFilter);
     connect(m_hideFull, &QCheckBox::toggled, this, &MainWindow::applyFilter);
     connect(m_maxPing, &QSpinBox::valueChanged, this, &MainWindow::applyFilter);
@@ -421,6 +421,14 @@ void MainWindow::clearFilter()
 {
     m_filterText->clear();
     m_table->setFocus();
+}
+
+void MainWindow::goToFirstMatch()
+{
+    m_table->setFocus();
+    if (m_filter->rowCount() > 0)
+        m_table->selectionModel()->setCurrentIndex(
+            m_filter->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void MainWindow::focusFilter()

@@ -66,6 +66,8 @@ private:
     void applyFilter();
     void clearFilter();
     void focusFilter();
+    // Return in the filter: the table takes the focus on its first row.
+    void goToFirstMatch();
 
     const ServerInfo* selectedServer() const;
     void join(bool spectator);
