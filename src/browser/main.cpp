@@ -1,0 +1,33 @@
+#include "servers/browser_options.h"
+#include "servers/list_command.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // Our own options are read before any application object exists, so Qt never sees them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QString error;
+    const std::optional<fenmarch::BrowserOptions> options =
+        fenmarch::ParseBrowserOptions(arguments, &error);
+    if (!options) {
+        std::fprintf(stderr, "fenmarch-servers: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+
+    if (options->list) {
+        int applicationArgc = 1;
+        char* applicationArgv[] = {argv[0], nullptr};
+        QCoreApplication application(applicationArgc, applicationArgv);
+        return fenmarch::RunListCommand(*options);
+    }
+
+    // --- The window: not built yet; the server browser window replaces this branch. ---
+    std::fprintf(stderr, "fenmarch-servers: the window is not built yet; use --list\n");
+    return 2;
+}

@@ -1,0 +1,105 @@
+#include "servers/list_command.h"
+
+#include "servers/browser_settings.h"
+#include "servers/server_json.h"
+#include "servers/server_query.h"
+
+#include <QEventLoop>
+#include <QSettings>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace fenmarch {
+
+namespace {
+
+void Print(FILE* stream, const QByteArray& text)
+{
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stream);
+}
+
+// A one-line progress display, on a terminal only.
+class ProgressLine {
+public:
+    ProgressLine() : m_enabled(::isatty(STDERR_FILENO) == 1) {}
+
+    void show(int done, int total)
+    {
+        if (m_enabled)
+            print(QStringLiteral("fenmarch-servers: %1 of %2 servers").arg(done).arg(total));
+    }
+    void clear()
+    {
+        if (m_shown)
+            print(QString());
+    }
+
+private:
+    void print(const QString& text)
+    {
+        Print(stderr, "\r\033[K" + text.toLocal8Bit());
+        std::fflush(stderr);
+        m_shown = !text.isEmpty();
+    }
+
+    bool m_enabled;
+    bool m_shown = false;
+};
+
+} // namespace
+
+int RunListCommand(const BrowserOptions& options)
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("fenmarch"),
+                    QStringLiteral("fenmarch-servers"));
+    const BrowserSettings settings(store);
+    ServerQuery::Request request;
+    request.masters = options.masters.isEmpty() ? settings.masters() : options.masters;
+    request.servers = options.servers;
+    if (!options.noFavourites) {
+        for (const Endpoint& favourite : settings.favourites())
+            if (!request.servers.contains(favourite))
+                request.servers.append(favourite);
+    }
+    request.timeoutMs = options.timeoutMs.value_or(settings.timeoutMs());
+
+    ServerQuery query;
+    QEventLoop loop;
+    ProgressLine progress;
+    int mastersAnswered = 0;
+    QList<ServerInfo> timedOut;
+    QObject::connect(&query, &ServerQuery::masterAnswered, [&] { ++mastersAnswered; });
+    QObject::connect(
+        &query, &ServerQuery::sourceFailed, [&](const QString& endpoint, const QString& reason) {
+            progress.clear();
+            Print(stderr, ("fenmarch-servers: " + endpoint + ": " + reason + '\n').toLocal8Bit());
+        });
+    QObject::connect(&query, &ServerQuery::serversUpdated, [&](const QList<ServerInfo>& servers) {
+        // Answers are printed as they come; the timed-out ones follow at the end.
+        for (const ServerInfo& server : servers) {
+            if (server.status == ServerStatus::Up)
+                Print(stdout, ServerJsonLine(server) + '\n');
+            else
+                timedOut.append(server);
+        }
+        std::fflush(stdout);
+    });
+    QObject::connect(&query, &ServerQuery::progress,
+                     [&](int done, int total) { progress.show(done, total); });
+    QObject::connect(&query, &ServerQuery::finished, &loop, &QEventLoop::quit);
+    query.start(request);
+    loop.exec();
+    progress.clear();
+
+    for (const ServerInfo& server : timedOut)
+        Print(stdout, ServerJsonLine(server) + '\n');
+    std::fflush(stdout);
+    if (mastersAnswered == 0 && request.servers.isEmpty()) {
+        Print(stderr, "fenmarch-servers: no master answered\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace fenmarch
