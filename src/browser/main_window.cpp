@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -53,6 +54,12 @@ std::optional<Endpoint> EndpointOf(const ServerInfo& server)
 {
     return ParseEndpoint(server.queriedAs.isEmpty() ? server.address : server.queriedAs,
                          kDefaultServerPort);
+}
+
+// "1 server", "412 servers".
+QString Count(int count, const QString& noun)
+{
+    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? "" : "s");
 }
 
 } // namespace
@@ -168,6 +175,8 @@ void MainWindow::buildWidgets()
     filterBar->addWidget(m_maxPing);
 
     m_filter = new ServerFilterModel(this);
+    // The columns exist from the start, so widths and the saved header apply to them.
+    m_filter->setServerModel(m_sources[Masters]->model());
     m_table = new QTableView(this);
     m_table->setModel(m_filter);
     m_table->setAccessibleName(QStringLiteral("Servers"));
@@ -184,11 +193,11 @@ void MainWindow::buildWidgets()
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
-    header->resizeSection(ServerTableModel::Name, 260);
+    header->resizeSection(ServerTableModel::Name, 300);
     header->resizeSection(ServerTableModel::Address, 150);
     header->resizeSection(ServerTableModel::Map, 90);
     header->resizeSection(ServerTableModel::Players, 70);
-    header->resizeSection(ServerTableModel::Ping, 75);
+    header->resizeSection(ServerTableModel::Ping, 85);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
     m_table->addActions({m_join, m_joinSpectator, m_removeFavourite});
 
@@ -254,6 +263,8 @@ void MainWindow::buildWidgets()
     connect(m_maxPing, &QSpinBox::valueChanged, this, &MainWindow::applyFilter);
     connect(m_table, &QTableView::doubleClicked, m_join, &QAction::trigger);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_selectingTop)
+            m_followTop = false;
         updateDetails(true);
         updateActions();
     });
@@ -345,15 +356,15 @@ void MainWindow::refresh()
         m_recentStale = false;
         break;
     }
+    m_followTop = true;
     m_sources[current]->refresh(request);
 }
 
 void MainWindow::sourceChanged()
 {
-    if (!m_table->currentIndex().isValid() && m_filter->rowCount() > 0) {
-        m_table->selectionModel()->setCurrentIndex(
-            m_filter->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    // Until the player picks a row, the top row (the best ping) is the one Return joins.
+    if ((m_followTop || !m_table->currentIndex().isValid()) && m_filter->rowCount() > 0)
+        selectTopRow();
     updateDetails(false);
     updateStatus();
     updateActions();
@@ -380,8 +391,8 @@ void MainWindow::updateStatus()
     else if (model->rowCount() == 0 && !running && current == Recent)
         text = QStringLiteral("No servers joined yet.");
     else
-        text =
-            QStringLiteral("%1 servers, %2 players").arg(model->answered()).arg(model->players());
+        text = Count(model->answered(), QStringLiteral("server")) + QStringLiteral(", ") +
+               Count(model->players(), QStringLiteral("player"));
     if (m_filter->rowCount() != model->rowCount())
         text += QStringLiteral(" (%1 shown)").arg(m_filter->rowCount());
     if (!source->failures().isEmpty())
@@ -427,8 +438,17 @@ void MainWindow::goToFirstMatch()
 {
     m_table->setFocus();
     if (m_filter->rowCount() > 0)
-        m_table->selectionModel()->setCurrentIndex(
-            m_filter->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectTopRow();
+}
+
+void MainWindow::selectTopRow()
+{
+    const QModelIndex top = m_filter->index(0, 0);
+    if (m_table->currentIndex() == top)
+        return;
+    const QScopedValueRollback<bool> selecting(m_selectingTop, true);
+    m_table->selectionModel()->setCurrentIndex(top, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
 }
 
 void MainWindow::focusFilter()

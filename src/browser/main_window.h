@@ -68,6 +68,7 @@ private:
     void focusFilter();
     // Return in the filter: the table takes the focus on its first row.
     void goToFirstMatch();
+    void selectTopRow();
 
     const ServerInfo* selectedServer() const;
     void join(bool spectator);
@@ -83,6 +84,8 @@ private:
     DirectoryChooser& m_chooser;
     std::array<ServerSource*, 3> m_sources{};
     bool m_recentStale = false;
+    bool m_followTop = true;     // the top row stays selected until the player moves
+    bool m_selectingTop = false; // the window itself is moving the selection
 
     QListWidget* m_sourceList = nullptr;
     QLineEdit* m_newFavourite = nullptr;

@@ -86,7 +86,9 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Timeout:"), m_timeout);
-    form->addRow(QStringLiteral("&Game directory:"), gameDirRow);
+    auto* gameDirLabel = new QLabel(QStringLiteral("&Game directory:"), this);
+    gameDirLabel->setBuddy(m_gameDir);
+    form->addRow(gameDirLabel, gameDirRow);
     form->addRow(QStringLiteral("Player &name:"), m_name);
     form->addRow(QStringLiteral("T&eam:"), m_team);
     form->addRow(QString(), m_spectator);

@@ -61,14 +61,14 @@ std::vector<std::string> Addresses(const QAbstractItemModel& model, int count = 
 
 QList<ServerInfo> SampleServers()
 {
-    ServerInfo withPlayer = Up("10.0.0.10:27500", 9, 1, 8, "Duel Hall", "aerowalk");
+    ServerInfo withPlayer = Up("127.0.0.10:27500", 9, 1, 8, "Duel Hall", "aerowalk");
     PlayerInfo player;
     player.name = "Gorm";
     withPlayer.playerList.append(player);
-    return {Up("10.0.0.2:27500", 100, 0, 16, "Empty One", "e1m2"),
-            Unanswered("10.0.0.3:27500", ServerStatus::Timeout), withPlayer,
-            Unanswered("9.0.0.1:27500", ServerStatus::Waiting),
-            Up("10.0.0.2:27501", 10, 16, 16, "Full House", "dm6")};
+    return {Up("127.0.0.2:27500", 100, 0, 16, "Empty One", "e1m2"),
+            Unanswered("127.0.0.3:27500", ServerStatus::Timeout), withPlayer,
+            Unanswered("127.0.0.9:27500", ServerStatus::Waiting),
+            Up("127.0.0.2:27501", 10, 16, 16, "Full House", "dm6")};
 }
 
 TEST(ServerTable, SortsEveryColumnByItsValueWithUnansweredServersLast)
@@ -81,15 +81,15 @@ TEST(ServerTable, SortsEveryColumnByItsValueWithUnansweredServersLast)
     const std::tuple<int, Qt::SortOrder, std::vector<std::string>> cases[] = {
         {ServerTableModel::Ping,
          Qt::AscendingOrder,
-         {"10.0.0.10:27500", "10.0.0.2:27501", "10.0.0.2:27500", "9.0.0.1:27500",
-          "10.0.0.3:27500"}},
+         {"127.0.0.10:27500", "127.0.0.2:27501", "127.0.0.2:27500", "127.0.0.9:27500",
+          "127.0.0.3:27500"}},
         {ServerTableModel::Address,
          Qt::AscendingOrder,
-         {"9.0.0.1:27500", "10.0.0.2:27500", "10.0.0.2:27501", "10.0.0.3:27500",
-          "10.0.0.10:27500"}},
+         {"127.0.0.2:27500", "127.0.0.2:27501", "127.0.0.3:27500", "127.0.0.9:27500",
+          "127.0.0.10:27500"}},
         {ServerTableModel::Players,
          Qt::DescendingOrder,
-         {"10.0.0.2:27501", "10.0.0.10:27500", "10.0.0.2:27500"}},
+         {"127.0.0.2:27501", "127.0.0.10:27500", "127.0.0.2:27500"}},
     };
     for (const auto& [column, order, expected] : cases) {
         view.sort(column, order);
@@ -103,14 +103,14 @@ TEST(ServerTable, SortsEveryColumnByItsValueWithUnansweredServersLast)
 TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
 {
     ServerTableModel table;
-    table.apply({Unanswered("10.0.0.1:27500", ServerStatus::Waiting)});
-    table.apply({Up("10.0.0.1:27500", 20, 1, 8), Up("10.0.0.2:27500", 30, 0, 8),
-                 Unanswered("10.0.0.2:27500", ServerStatus::Timeout)});
+    table.apply({Unanswered("127.0.0.1:27500", ServerStatus::Waiting)});
+    table.apply({Up("127.0.0.1:27500", 20, 1, 8), Up("127.0.0.2:27500", 30, 0, 8),
+                 Unanswered("127.0.0.2:27500", ServerStatus::Timeout)});
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.server(0).ping, 20);
     EXPECT_EQ(table.server(1).status, ServerStatus::Timeout);
-    table.remove("10.0.0.1:27500");
-    EXPECT_EQ(table.rowOf("10.0.0.2:27500"), 0);
+    table.remove("127.0.0.1:27500");
+    EXPECT_EQ(table.rowOf("127.0.0.2:27500"), 0);
 }
 
 TEST(ServerFilter, HidesWhatTheFilterBarExcludes)
@@ -121,13 +121,13 @@ TEST(ServerFilter, HidesWhatTheFilterBarExcludes)
     view.setServerModel(&table);
     view.sort(ServerTableModel::Address, Qt::AscendingOrder);
     const std::pair<ServerFilter, std::vector<std::string>> cases[] = {
-        {{"gORM"}, {"10.0.0.10:27500"}},
-        {{"E1M"}, {"10.0.0.2:27500"}},
-        {{"0.0.2:"}, {"10.0.0.2:27500", "10.0.0.2:27501"}},
-        {{"", true}, {"10.0.0.2:27501", "10.0.0.10:27500"}},
+        {{"gORM"}, {"127.0.0.10:27500"}},
+        {{"E1M"}, {"127.0.0.2:27500"}},
+        {{"0.0.2:"}, {"127.0.0.2:27500", "127.0.0.2:27501"}},
+        {{"", true}, {"127.0.0.2:27501", "127.0.0.10:27500"}},
         {{"", false, true},
-         {"9.0.0.1:27500", "10.0.0.2:27500", "10.0.0.3:27500", "10.0.0.10:27500"}},
-        {{"", false, false, 10}, {"10.0.0.2:27501", "10.0.0.10:27500"}},
+         {"127.0.0.2:27500", "127.0.0.3:27500", "127.0.0.9:27500", "127.0.0.10:27500"}},
+        {{"", false, false, 10}, {"127.0.0.2:27501", "127.0.0.10:27500"}},
         {{"house", true, true}, {}},
     };
     for (const auto& [filter, expected] : cases) {
@@ -232,16 +232,16 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
 
     Key(table, Qt::Key_Return); // the lowest ping first
     ASSERT_EQ(m_files.writes.size(), 1u);
-    EXPECT_EQ(m_files.writes[0].second, "spectator \"0\"\r\nconnect 10.0.0.10:27500\r\n");
+    EXPECT_EQ(m_files.writes[0].second, "spectator \"0\"\r\nconnect 127.0.0.10:27500\r\n");
     Key(table, Qt::Key_Down);
     Key(table, Qt::Key_Return, Qt::ShiftModifier);
     ASSERT_EQ(m_files.writes.size(), 2u);
-    EXPECT_EQ(m_files.writes[1].second, "spectator \"1\"\r\nconnect 10.0.0.2:27501\r\n");
+    EXPECT_EQ(m_files.writes[1].second, "spectator \"1\"\r\nconnect 127.0.0.2:27501\r\n");
     EXPECT_EQ(m_programs.starts, 2);
     EXPECT_EQ(m_settings.recent().size(), 2);
 
     Key(table, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"10.0.0.2", 27501}}));
+    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.2", 27501}}));
 
     Key(table, Qt::Key_F, Qt::ControlModifier);
     QWidget* filter = QApplication::focusWidget();
@@ -253,7 +253,7 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     EXPECT_EQ(QApplication::focusWidget(), table);
 
     window->findChild<QListWidget*>()->setCurrentRow(MainWindow::Favourites);
-    window->source(MainWindow::Favourites)->model()->apply({Up("10.0.0.2:27501", 10, 16, 16)});
+    window->source(MainWindow::Favourites)->model()->apply({Up("127.0.0.2:27501", 10, 16, 16)});
     table->setCurrentIndex(window->filterModel()->index(0, 0));
     table->setFocus();
     Key(table, Qt::Key_Delete);
