@@ -396,7 +396,7 @@ void MainWindow::updateStatus()
     if (m_filter->rowCount() != model->rowCount())
         text += QStringLiteral(" (%1 shown)").arg(m_filter->rowCount());
     if (!source->failures().isEmpty())
-        text += QStringLiteral(" — failed: ") + source->failures().join(QStringLiteral("; "));
+        text += QStringLiteral(" — could not ask ") + source->failures().join(QStringLiteral("; "));
     m_status->setText(text);
 }
 

@@ -20,7 +20,7 @@ ServerSource::ServerSource(QObject* parent) : QObject(parent)
     });
     connect(&m_query, &ServerQuery::sourceFailed, this,
             [this](const QString& endpoint, const QString& reason) {
-                m_failures.append(QStringLiteral("%1: %2").arg(endpoint, reason));
+                m_failures.append(QStringLiteral("%1 (%2)").arg(endpoint, reason));
             });
     connect(&m_query, &ServerQuery::finished, this, &ServerSource::finish);
 }

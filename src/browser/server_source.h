@@ -25,7 +25,7 @@ public:
     bool everRefreshed() const { return m_everRefreshed; }
     int done() const { return m_done; }
     int total() const { return m_total; }
-    // Sources that could not be asked in the last refresh: "endpoint: reason".
+    // Sources that could not be asked in the last refresh: "endpoint (reason)".
     const QStringList& failures() const { return m_failures; }
 
 signals:
