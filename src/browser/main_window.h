@@ -45,7 +45,6 @@ public:
     QTableView* table() const { return m_table; }
     ServerFilterModel* filterModel() const { return m_filter; }
     ServerSource* source(Source source) const { return m_sources[source]; }
-    QString statusText() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
