@@ -3,7 +3,8 @@
 
 settings/: records in the settings file's format (texts with a length prefix, flags as
 32-bit little-endian numbers); gamespy/: connect files as GameSpy leaves them, and the
-awkward variants the address split must survive.
+awkward variants the address split must survive; servers/: master lists and status replies as
+QuakeWorld masters and servers send them, and damaged ones.
 """
 import pathlib
 import struct
@@ -54,7 +55,29 @@ GAMESPY = {
     "no-colon": b"color 4\nconnect localhost\n",
 }
 
-for folder, files in (("settings", SETTINGS), ("gamespy", GAMESPY)):
+
+
+def entry(ip: str, port: int) -> bytes:
+    return bytes(int(part) for part in ip.split(".")) + struct.pack(">H", port)
+
+
+STATUS = (b"\xff\xff\xff\xffn\\hostname\\\xc6en \x10\x12\x11\\map\\dm2\\maxclients\\16"
+          b"\\*gamedir\\ktx\\*version\\QWSV 2.40\n"
+          b'12 3 14 40 "\xf2eed" "base" 4 11 "red"\n'
+          b'13 -9999 0 30 "\\s\\watcher" "" 0 0\n'
+          b'14 S 2 S "viewer" "" 0 0\n')
+SERVERS = {
+    "master-list": b"\xff\xff\xff\xffd\n" + entry("192.0.2.5", 27500) + entry("198.51.100.7", 27501),
+    "master-junk": b"\xff\xff\xff\xffd\n" + entry("0.0.0.0", 27500) + entry("255.255.255.255", 1)
+                   + entry("224.0.0.1", 27500) + entry("192.0.2.5", 0) + b"\x01\x02",
+    "status": STATUS,
+    "status-cut": STATUS[:60],
+    "status-nul": STATUS[:40] + b"\x00" + STATUS[41:],
+    "status-garbled": STATUS + b'x y z\n7\n8 nine ten 11 "open\n"""\n',
+    "status-header": b"\xff\xff\xff\xffn",
+}
+
+for folder, files in (("settings", SETTINGS), ("gamespy", GAMESPY), ("servers", SERVERS)):
     (HERE / folder).mkdir(exist_ok=True)
     for name, data in files.items():
         (HERE / folder / name).write_bytes(data)

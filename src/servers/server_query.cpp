@@ -71,7 +71,8 @@ struct ServerQuery::Private {
     QElapsedTimer clock;
     quint64 generation = 0;
     bool running = false;
-    qint64 waitMs = 0; // per attempt: half the timeout
+    int timeoutMs = 0;
+    qint64 waitMs = 0; // per attempt: a retry after half the timeout
 
     std::vector<Master> masters;
     std::vector<Server> servers;
@@ -192,19 +193,25 @@ struct ServerQuery::Private {
 
     void readMasterReply(const ServerAddress& sender, QByteArrayView datagram)
     {
+        std::optional<QList<ServerAddress>> list;
+        // Two names of one master (say "localhost" and "127.0.0.1") share its answer; the
+        // servers count for the first.
+        Master* first = nullptr;
         for (Master& master : masters) {
             if (master.address != sender ||
                 (master.state != Master::Waiting && master.state != Master::Answered))
                 continue;
-            const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram);
-            if (!list)
+            if (!list && !(list = ParseMasterReply(datagram)))
                 return;
             master.state = Master::Answered;
             master.lastReplyAt = clock.elapsed();
-            for (const ServerAddress& address : *list)
-                master.added += addServer(address, QString()) ? 1 : 0;
-            return;
+            if (!first)
+                first = &master;
         }
+        if (!first)
+            return;
+        for (const ServerAddress& address : *list)
+            first->added += addServer(address, QString()) ? 1 : 0;
     }
 
     void readStatusReply(const ServerAddress& sender, QByteArrayView datagram)
@@ -254,7 +261,7 @@ struct ServerQuery::Private {
                 now - master.sentAt >= waitMs) {
                 master.state = Master::Done;
                 emit q->sourceFailed(master.endpoint.toString(),
-                                     QStringLiteral("no answer within %1 ms").arg(2 * waitMs));
+                                     QStringLiteral("no answer within %1 ms").arg(timeoutMs));
             } else if (master.state == Master::Answered &&
                        now - master.lastReplyAt >= std::min(kMasterQuietMs, waitMs)) {
                 master.state = Master::Done;
@@ -359,24 +366,27 @@ void ServerQuery::start(const Request& request)
     stop();
     d->reset();
     d->running = true;
-    d->waitMs = std::max(1, request.timeoutMs / 2);
+    d->timeoutMs = std::max(2, request.timeoutMs);
+    d->waitMs = d->timeoutMs / 2;
     d->clock.start();
 
     d->socket = std::make_unique<QUdpSocket>();
     if (!d->socket->bind(QHostAddress::AnyIPv4, 0)) {
-        // Nothing can be asked; the first tick reports every source and ends the refresh.
+        // Nothing can be asked: every source is reported, from the event loop, and the refresh
+        // ends.
         const QString reason =
             QStringLiteral("cannot open a UDP socket: ") + d->socket->errorString();
         d->socket.reset();
         QTimer::singleShot(0, this, [this, reason, request, current = d->generation] {
             if (current != d->generation)
                 return;
-            for (const Endpoint& endpoint : request.masters + request.servers)
+            for (const Endpoint& endpoint : request.masters + request.servers) {
                 emit sourceFailed(endpoint.toString(), reason);
-            if (current == d->generation) {
-                d->reset();
-                emit finished();
+                if (current != d->generation)
+                    return; // a slot stopped or restarted the refresh
             }
+            d->reset();
+            emit finished();
         });
         return;
     }

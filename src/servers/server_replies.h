@@ -26,7 +26,8 @@ inline constexpr int kMaxClientLines = 256;
 // Reads one datagram of a master's list: FF FF FF FF 'd' '\n', then 6-byte entries (address
 // and port, big-endian). Entries no server can have (address 0.0.0.0/8, port 0, multicast
 // 224.0.0.0/4, reserved 240.0.0.0/4 with the broadcast 255.255.255.255) are dropped, and so
-// is a cut-off last entry. nullopt when the datagram is not a list.
+// is a cut-off last entry. An address ending in .255 is kept: in a network larger than a /24
+// it is an ordinary host. nullopt when the datagram is not a list.
 std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram);
 
 // Reads a status reply: FF FF FF FF 'n', the serverinfo as \key\value pairs ending in a line

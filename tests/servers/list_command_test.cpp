@@ -82,6 +82,16 @@ TEST(ListCommand, ExitStatusSaysWhetherThereIsAList)
     EXPECT_TRUE(noMaster.errors.contains(silentMaster + ": no answer within 200 ms"))
         << noMaster.errors.toStdString();
 
+    // A server given by name (the one name tests may resolve) makes a list.
+    const BrowserRun byName =
+        RunBrowser({"--list", "--master", silentMaster, "--timeout", "300", "--server",
+                    "localhost:" + QString::number(farm.servers[0].port)},
+                   config);
+    EXPECT_EQ(byName.exitCode, 0);
+    ASSERT_EQ(byName.lines.size(), 1);
+    EXPECT_TRUE(byName.lines[0].startsWith("{\"address\":\"" + farm.servers[0].toString().toUtf8() +
+                                           "\",\"status\":\"up\""));
+
     // A favourite from the preferences is asked too, so there is a list.
     TempDir withFavourite;
     testing::WriteFile(withFavourite / "fenmarch/fenmarch-servers.ini",

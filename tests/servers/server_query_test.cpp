@@ -135,7 +135,8 @@ void ExpectEachServerOnce(const Outcome& outcome, const QSet<QString>& expected)
 TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
 {
     FarmProcess farm({"--servers", "40", "--seed", "7", "--delay", "5-60", "--masters", "3",
-                      "--silent-masters", "1", "--junk-entries"});
+                      "--silent-masters", "1", "--junk-entries", "--letter-spectators",
+                      "--entries-per-datagram", "7"});
     ASSERT_TRUE(farm.ready());
     ServerQuery::Request request;
     request.masters = farm.masters;

@@ -96,7 +96,7 @@ std::string PlayerName(Random& random)
 
 } // namespace
 
-ServerContent MakeServerContent(unsigned seed, int index)
+ServerContent MakeServerContent(unsigned seed, int index, bool letterSpectators)
 {
     Random random(seed * 1000003u + static_cast<unsigned>(index));
     const int gameKind = Between(random, 0, 9); // 0-3 qw, 4-7 ktx, 8-9 fortress
@@ -142,10 +142,9 @@ ServerContent MakeServerContent(unsigned seed, int index)
             out += " \"" + std::string(Pick(random, kTeams)) + "\"";
         out += '\n';
     }
-    // Spectators as servers write them: a frag count of -9999 and a "\s\" name, or an "S".
     for (int i = 0; i < content.spectators; ++i) {
         const std::string name = PlayerName(random);
-        if (Chance(random, 50))
+        if (!Chance(random, 50) || !letterSpectators)
             out += std::to_string(userId++) + " -9999 " + std::to_string(Between(random, 0, 60)) +
                    " " + std::to_string(Between(random, 12, 180)) + " \"\\s\\" + name +
                    "\" \"\" 0 0\n";

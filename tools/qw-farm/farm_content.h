@@ -15,7 +15,10 @@ struct ServerContent {
 
 // The status reply of server `index`, drawn from `seed` alone, so that the same seed gives
 // the same farm whatever the other options. Texts use the game's 8-bit character set.
-ServerContent MakeServerContent(unsigned seed, int index);
+// Spectators carry -9999 frags and a "\s\" name; with `letterSpectators`, half of them are
+// marked "S" in the frags and ping fields instead, as some servers write them (and some
+// browsers cannot read).
+ServerContent MakeServerContent(unsigned seed, int index, bool letterSpectators);
 
 // `reply` damaged in one of several ways chosen by `index`: cut short, a wrong header, zero
 // bytes inside, oversized, garbled client lines, or nothing but the header.

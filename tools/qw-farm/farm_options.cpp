@@ -37,6 +37,7 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         {"--silent-masters", &options.silentMasters, 0, 16},
         {"--damaged-percent", &options.damagedPercent, 0, 100},
         {"--retry-percent", &options.retryPercent, 0, 100},
+        {"--entries-per-datagram", &options.entriesPerDatagram, 1, kMaxEntriesPerDatagram},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
@@ -46,6 +47,10 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         }
         if (name == "--junk-entries") {
             options.junkEntries = true;
+            continue;
+        }
+        if (name == "--letter-spectators") {
+            options.letterSpectators = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {

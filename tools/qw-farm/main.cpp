@@ -6,7 +6,8 @@
 //   fenmarch-qw-farm [--servers N] [--seed S] [--delay MIN-MAX] [--silent-percent P]
 //                    [--lifetime SECONDS]
 //                    [--masters M] [--silent-masters K] [--damaged-percent P]
-//                    [--retry-percent P] [--stray] [--junk-entries]
+//                    [--retry-percent P] [--stray] [--junk-entries] [--letter-spectators]
+//                    [--entries-per-datagram N]
 //
 // Prints "master 127.0.0.1:PORT" per master, "server 127.0.0.1:PORT" per server, then "ready",
 // line-buffered on standard output, and a summary of what it holds on standard error. Ends on
@@ -116,8 +117,9 @@ void AppendEntry(std::string& out, std::uint32_t address, std::uint16_t port)
     out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-// The master's answer, in datagrams of at most 200 entries as masters send them.
-std::vector<std::string> MasterReply(const std::vector<Server>& servers, bool junk)
+// The master's answer, in datagrams of at most `perDatagram` entries.
+std::vector<std::string> MasterReply(const std::vector<Server>& servers, bool junk,
+                                     std::size_t perDatagram)
 {
     std::vector<std::pair<std::uint32_t, std::uint16_t>> entries;
     if (junk)
@@ -129,9 +131,9 @@ std::vector<std::string> MasterReply(const std::vector<Server>& servers, bool ju
     std::vector<std::string> datagrams;
     const std::string header = "\xFF\xFF\xFF\xFF"
                                "d\n";
-    for (std::size_t i = 0; i < entries.size(); i += 200) {
+    for (std::size_t i = 0; i < entries.size(); i += perDatagram) {
         std::string datagram = header;
-        for (std::size_t j = i; j < std::min(entries.size(), i + 200); ++j)
+        for (std::size_t j = i; j < std::min(entries.size(), i + perDatagram); ++j)
             AppendEntry(datagram, entries[j].first, entries[j].second);
         datagrams.push_back(std::move(datagram));
     }
@@ -194,7 +196,7 @@ int main(int argc, char** argv)
                            : rank < silent + damaged         ? Behaviour::Damaged
                            : rank < silent + damaged + retry ? Behaviour::AnswersOnRetry
                                                              : Behaviour::Answers;
-        ServerContent content = MakeServerContent(options.seed, index);
+        ServerContent content = MakeServerContent(options.seed, index, options.letterSpectators);
         server.reply = server.behaviour == Behaviour::Damaged ? Damage(content.reply, index)
                                                               : std::move(content.reply);
         server.delayMs = delay(random);
@@ -228,7 +230,8 @@ int main(int argc, char** argv)
         watch(masters.back(), kMasterTag + static_cast<std::uint64_t>(m));
     }
     const int strayFd = options.stray ? LoopbackSocket() : -1;
-    const std::vector<std::string> masterReply = MasterReply(servers, options.junkEntries);
+    const std::vector<std::string> masterReply = MasterReply(
+        servers, options.junkEntries, static_cast<std::size_t>(options.entriesPerDatagram));
 
     std::fprintf(stderr,
                  "fenmarch-qw-farm: %d servers (%d silent, %d damaged, %d answer a retry), "

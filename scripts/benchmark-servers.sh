@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Server list benchmark: fenmarch-servers --list against Debian's quakestat on the same
+# loopback farm of stand-in servers (tools/qw-farm), in the same run.
+#
+# Usage: scripts/benchmark-servers.sh [build-dir] [servers]
+#   build-dir  a built tree with bin/fenmarch-servers and bin/fenmarch-qw-farm (default build)
+#   servers    stand-in servers behind one stand-in master (default 1000)
+#
+# The farm: replies delayed 5 to 150 ms, 5 % of the servers silent, seed 1. Reported:
+#  - fenmarch-servers with the default timeout: time from exec to the last answered server's
+#    line on standard output (the full list with every live server's status; the list is
+#    streamed as answers arrive), the total run time, live servers and clients found;
+#  - quakestat -qwm 127.0.0.1:PORT -raw , -nh with its defaults: total run time, live servers
+#    and clients; both tools must find the same set of live servers;
+#  - peak RSS of fenmarch-servers --list with 5,000 servers against one server;
+#  - the longest time the engine holds its thread during a 5,000-server refresh (the
+#    FiveThousandServers test of build-dir/tests-bin/server_query_tests, when built).
+# Installs Debian's qstat package (binary quakestat) when it is missing. Every datagram goes
+# to 127.0.0.1 only.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$root/build}")
+servers=${2:-1000}
+browser=$build/bin/fenmarch-servers
+farm=$build/bin/fenmarch-qw-farm
+for f in "$browser" "$farm"; do
+  [ -x "$f" ] || { echo "missing $f: build it first" >&2; exit 1; }
+done
+if ! command -v quakestat >/dev/null; then
+  echo "Installing qstat (quakestat)"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends qstat
+fi
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
+python3 - "$browser" "$farm" "$servers" <<'PY'
+import os, re, resource, subprocess, sys, tempfile, time
+
+browser, farm, servers = sys.argv[1], sys.argv[2], int(sys.argv[3])
+config = tempfile.mkdtemp()  # empty preferences: no favourites, default timeout
+env = dict(os.environ, XDG_CONFIG_HOME=config)
+
+
+def start_farm(count, silent=5):
+    process = subprocess.Popen(
+        [farm, "--servers", str(count), "--delay", "5-150", "--silent-percent", str(silent),
+         "--seed", "1", "--lifetime", "600"],
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    master, listed = None, []
+    for line in process.stdout:
+        line = line.strip()
+        if line == "ready":
+            break
+        kind, address = line.split(" ", 1)
+        if kind == "master":
+            master = address
+        else:
+            listed.append(address)
+    summary = process.stderr.readline()
+    numbers = re.search(r"(\d+) players and (\d+) spectators", summary)
+    return process, master, listed, int(numbers.group(1)) + int(numbers.group(2))
+
+
+def run_timed(command):
+    """Runs a command; returns its output lines with arrival times, total time, peak RSS."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    start = time.monotonic()
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               env=env)
+    lines = []
+    for raw in process.stdout:
+        lines.append((time.monotonic() - start, raw.decode("latin-1").rstrip("\n")))
+    _, status, usage = os.wait4(process.pid, 0)
+    total = time.monotonic() - start
+    return lines, total, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+
+
+def ours(master):
+    lines, total, rss, code = run_timed([browser, "--list", "--master", master])
+    import json
+    up, clients, last_up = set(), 0, 0.0
+    for at, line in lines:
+        server = json.loads(line)
+        if server["status"] == "up":
+            up.add(server["address"])
+            clients += len(server["playerList"])
+            last_up = at
+    return up, clients, last_up, total, rss, code
+
+
+process, master, listed, farm_clients = start_farm(servers)
+try:
+    up, clients, last_up, total, _, code = ours(master)
+    lines, q_total, _, q_code = run_timed(["quakestat", "-qwm", master, "-raw", ",", "-nh"])
+    q_up = set()
+    for _, line in lines:
+        fields = line.split(",")
+        if fields[0] == "QWS" and len(fields) >= 8:
+            q_up.add(fields[1])
+    # quakestat counts clients only with -P; a second run reads them.
+    lines, _, _, _ = run_timed(["quakestat", "-qwm", master, "-raw", ",", "-nh", "-P"])
+    q_clients = sum(1 for _, line in lines if line and not line.startswith(("QW", " ")) and "," in line)
+finally:
+    process.terminate()
+    process.wait()
+
+live = servers - round(servers * 5 / 100)
+print(f"farm: {servers} servers, {live} live, {farm_clients} clients (players and spectators)")
+print(f"fenmarch-servers --list (exit {code}): full list with every live server's status in "
+      f"{last_up:.3f} s, total {total:.3f} s, {len(up)} live servers, {clients} clients")
+print(f"quakestat -qwm -raw , -nh (exit {q_code}): total {q_total:.3f} s, {len(q_up)} live "
+      f"servers, {q_clients} clients (second run with -P)")
+print(f"same live servers: {'yes' if up == q_up else 'NO'}"
+      + ("" if up == q_up else f" (only ours: {len(up - q_up)}, only quakestat: {len(q_up - up)})"))
+
+peaks = {}
+for count in (1, 5000):
+    process, master, _, _ = start_farm(count, silent=5 if count > 1 else 0)
+    try:
+        peaks[count] = ours(master)[4]
+    finally:
+        process.terminate()
+        process.wait()
+print(f"peak RSS: {peaks[5000]} KiB with 5000 servers, {peaks[1]} KiB with 1, "
+      f"difference {(peaks[5000] - peaks[1]) / 1024:.1f} MiB")
+PY
+
+tests=$build/tests-bin/server_query_tests
+if [ -x "$tests" ]; then
+  "$tests" --gtest_filter='*FiveThousand*' | grep -E '^5000 servers|OK|FAILED' || true
+fi
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
