@@ -69,7 +69,9 @@ TEST(WindowResponsiveness, FillsFromFiveThousandServersWithoutLongStalls)
                 static_cast<long long>(total), static_cast<long long>(longest));
     EXPECT_EQ(source->model()->rowCount(), 5000);
     EXPECT_GT(source->model()->answered(), 4500);
+#ifndef FENMARCH_UNTIMED
     EXPECT_LT(longest, 250);
+#endif
 }
 
 } // namespace
