@@ -29,7 +29,10 @@ bool JoinFlow::join(QWidget* parent, const QString& address, bool spectator)
             QDir::homePath());
         if (dir.isEmpty())
             return false;
-        m_settings.setGameDir(dir);
+        // Kept for the next Join only when it is a game directory; otherwise the join below
+        // says why and the next Join asks again.
+        if (!FindId1Directory(dir).isEmpty())
+            m_settings.setGameDir(dir);
     }
 
     const ConnectPlayer player{m_settings.playerName(), m_settings.team(), spectator};

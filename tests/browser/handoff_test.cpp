@@ -179,16 +179,22 @@ TEST_F(JoinTest, FlowAsksForTheGameDirectoryOnceAndRecordsRecent)
     RecordingMessages messages;
     FixedChooser chooser;
 
-    JoinFlow cancelled(settings, {}, m_joiner, messages, chooser);
-    EXPECT_FALSE(cancelled.join(nullptr, "10.0.0.1:27500", false));
-    EXPECT_EQ(chooser.asked, 1);
+    TempDir notAGame;
+    JoinFlow refused(settings, {}, m_joiner, messages, chooser);
+    for (const QString& answer : {QString(), Q(notAGame.path())}) {
+        chooser.answer = answer; // cancelled, then a directory without id1
+        EXPECT_FALSE(refused.join(nullptr, "10.0.0.1:27500", false));
+    }
+    EXPECT_EQ(chooser.asked, 2);
+    EXPECT_EQ(settings.gameDir(), QString());
+    EXPECT_EQ(messages.errors.size(), 1);
     EXPECT_EQ(ReadFile(m_game / "ID1/gamespy.cfg"), "old");
 
     chooser.answer = Q(m_game.path());
     JoinFlow flow(settings, {}, m_joiner, messages, chooser);
     EXPECT_TRUE(flow.join(nullptr, "10.0.0.1:27500", true));
     EXPECT_TRUE(flow.join(nullptr, "10.0.0.2:27501", false));
-    EXPECT_EQ(chooser.asked, 2);
+    EXPECT_EQ(chooser.asked, 3);
     EXPECT_EQ(settings.gameDir(), Q(m_game.path()));
     EXPECT_EQ(settings.recent(), (QList<Endpoint>{{"10.0.0.2", 27501}, {"10.0.0.1", 27500}}));
 
@@ -196,8 +202,8 @@ TEST_F(JoinTest, FlowAsksForTheGameDirectoryOnceAndRecordsRecent)
     JoinFlow overridden(settings, Q(other.path()), m_joiner, messages, chooser);
     EXPECT_FALSE(overridden.join(nullptr, "10.0.0.3:27500", false));
     EXPECT_EQ(settings.gameDir(), Q(m_game.path()));
-    ASSERT_EQ(messages.errors.size(), 1);
-    EXPECT_TRUE(messages.errors[0].contains(Q(other.path()))) << messages.errors[0].toStdString();
+    ASSERT_EQ(messages.errors.size(), 2);
+    EXPECT_TRUE(messages.errors[1].contains(Q(other.path()))) << messages.errors[1].toStdString();
     EXPECT_EQ(settings.recent().size(), 2);
     EXPECT_EQ(Starts(2).size(), 2u);
 }
