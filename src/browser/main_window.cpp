@@ -531,8 +531,12 @@ void MainWindow::removeSelectedFavourite()
 
 void MainWindow::openPreferences()
 {
+    const QList<Endpoint> masters = m_settings.masters();
     PreferencesDialog dialog(m_settings, m_chooser, this);
-    dialog.exec();
+    // New masters take effect at once, unless this run's own masters are in use.
+    if (dialog.exec() == QDialog::Accepted && m_settings.masters() != masters &&
+        m_options.masters.isEmpty() && currentSource() == Masters)
+        refresh();
 }
 
 } // namespace fenmarch
