@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build clean
+.PHONY: run test deps build clean servers-demo
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +23,8 @@ run: deps $(BUILD_DIR)/CMakeCache.txt
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	scripts/extra-tests.sh --jobs $(JOBS)
+
+servers-demo: build ; scripts/run-servers-demo.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -43,33 +43,45 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
-desktop=$prefix/share/applications/$id.desktop
-metainfo=$prefix/share/metainfo/$id.metainfo.xml
-expected=("$prefix/bin/fenmarch" "$desktop" "$metainfo"
-  "$prefix/share/icons/hicolor/scalable/apps/$id.svg")
-for size in 16 32 48 64 128 256; do
-  expected+=("$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png")
+# The launcher and the server browser each have a desktop entry, metainfo and icons.
+ids=("$id" "$id.Servers")
+expected=("$prefix/bin/fenmarch" "$prefix/bin/fenmarch-servers")
+for each in "${ids[@]}"; do
+  expected+=("$prefix/share/applications/$each.desktop" "$prefix/share/metainfo/$each.metainfo.xml"
+    "$prefix/share/icons/hicolor/scalable/apps/$each.svg")
+  for size in 16 32 48 64 128 256; do
+    expected+=("$prefix/share/icons/hicolor/${size}x${size}/apps/$each.png")
+  done
 done
 for file in "${expected[@]}"; do
   [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
-[ -x "$prefix/bin/fenmarch" ] || fail "bin/fenmarch is not executable"
+for program in fenmarch fenmarch-servers; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+done
 if [ "$failures" -ne 0 ]; then
   echo "$failures file(s) missing: is the tree built, with the packaging directory added?"
   exit 1
 fi
 
-if have_tools "validation" desktop-file-validate appstreamcli; then
-  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
-  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
-fi
-grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's Icon= is not $id"
-grep -qx "Categories=Game;" "$desktop" || fail "the desktop entry is not in Categories=Game;"
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
-  fail "the metainfo does not launch $id.desktop"
-
-release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
-[ "$release" = "$version" ] || fail "metainfo release '$release' is not the project version '$version'"
+for each in "${ids[@]}"; do
+  each_desktop=$prefix/share/applications/$each.desktop
+  each_metainfo=$prefix/share/metainfo/$each.metainfo.xml
+  if have_tools "validation of $each" desktop-file-validate appstreamcli; then
+    desktop-file-validate "$each_desktop" || fail "desktop-file-validate rejects $each.desktop"
+    appstreamcli validate --no-net "$each_metainfo" || fail "appstreamcli rejects $each.metainfo.xml"
+  fi
+  grep -qx "Icon=$each" "$each_desktop" || fail "the desktop entry's Icon= is not $each"
+  grep -qx "Categories=Game;" "$each_desktop" || fail "$each.desktop is not in Categories=Game;"
+  grep -q "<launchable type=\"desktop-id\">$each.desktop</launchable>" "$each_metainfo" ||
+    fail "$each.metainfo.xml does not launch $each.desktop"
+  release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$each_metainfo" | head -n 1)
+  [ "$release" = "$version" ] || fail "$each release '$release' is not the project version '$version'"
+done
+# The browser opens qw:// links.
+servers_desktop=$prefix/share/applications/$id.Servers.desktop
+grep -qx "MimeType=x-scheme-handler/qw;" "$servers_desktop" || fail "$id.Servers.desktop does not handle qw://"
+grep -qx "Exec=fenmarch-servers %u" "$servers_desktop" || fail "$id.Servers.desktop does not pass the link"
 
 # The Windows version record: the same version, German (Germany) in Unicode.
 rc="$build_dir/src/app/fenmarch.rc"
@@ -100,7 +112,9 @@ if [ -n "$deb" ]; then
     fail "package version '$package_version' is not the project version '$version'"
   [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
   [[ $depends == *libqt6widgets6* ]] || fail "the package does not depend on Qt: $depends"
-  [[ $contents == *" ./usr/bin/fenmarch"* ]] || fail "the package holds no /usr/bin/fenmarch"
+  for program in fenmarch fenmarch-servers; do
+    grep -q " \./usr/bin/$program\$" <<<"$contents" || fail "the package holds no /usr/bin/$program"
+  done
 fi
 
 if [ "$failures" -ne 0 ]; then

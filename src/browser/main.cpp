@@ -1,3 +1,4 @@
+#include "browser/browser_app.h"
 #include "servers/browser_options.h"
 #include "servers/list_command.h"
 
@@ -27,7 +28,5 @@ int main(int argc, char** argv)
         return fenmarch::RunListCommand(*options);
     }
 
-    // --- The window: not built yet; the server browser window replaces this branch. ---
-    std::fprintf(stderr, "fenmarch-servers: the window is not built yet; use --list\n");
-    return 2;
+    return fenmarch::RunBrowser(*options, argv[0]);
 }

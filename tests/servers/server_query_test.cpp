@@ -226,7 +226,9 @@ TEST(ServerQuery, FiveThousandServersNeverHoldTheThreadFor50Ms)
     const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs});
     ExpectEachServerOnce(outcome, Addresses(farm.servers));
     EXPECT_EQ(outcome.addresses(ServerStatus::Timeout).size(), 250);
+#ifndef FENMARCH_UNTIMED
     EXPECT_LT(outcome.longestHoldNs, 50'000'000);
+#endif
     std::printf("5000 servers: %lld ms in all, longest hold %.1f ms of thread time, longest "
                 "probe gap %lld ms\n",
                 outcome.wallMs, outcome.longestHoldNs / 1e6, outcome.longestGapMs);

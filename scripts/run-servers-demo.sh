@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Tries the server browser without internet: starts a farm of stand-in QuakeWorld servers on
+# 127.0.0.1, copies the bundled demo game directory (demo/) afresh to demo-servers/ beside the
+# build's bin/ folder, and opens fenmarch-servers on both. Joining a server writes
+# demo-servers/id1/GameSpy.cfg and opens the launcher there. The farm stops when the browser
+# ends. Builds nothing.
+# Usage: scripts/run-servers-demo.sh [build-dir] [arguments for fenmarch-servers...]
+#   (default build-dir: build; SERVERS=N sets the farm's size, 300 by default)
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$repo/build}")
+[ $# -gt 0 ] && shift
+browser=$build/bin/fenmarch-servers
+farm=$build/bin/fenmarch-qw-farm
+for program in "$browser" "$farm" "$build/bin/fenmarch"; do
+  [ -x "$program" ] || { echo "missing $program: build it first (cmake --build $build)" >&2; exit 1; }
+done
+
+dir=$build/demo-servers
+rm -rf -- "$dir"
+cp -R -- "$repo/demo" "$dir"
+
+work=$(mktemp -d)
+farm_pid=""
+cleanup() {
+  [ -n "$farm_pid" ] && kill "$farm_pid" 2>/dev/null && wait "$farm_pid" 2>/dev/null
+  rm -rf -- "$work"
+}
+trap cleanup EXIT
+
+"$farm" --servers "${SERVERS:-300}" --seed 1 --delay 5-120 --silent-percent 3 \
+  >"$work/farm.out" 2>"$work/farm.log" &
+farm_pid=$!
+for _ in $(seq 200); do
+  grep -qx ready "$work/farm.out" && break
+  kill -0 "$farm_pid" 2>/dev/null || { cat "$work/farm.log" >&2; exit 1; }
+  sleep 0.05
+done
+grep -qx ready "$work/farm.out" || { echo "the farm did not start" >&2; exit 1; }
+master=$(sed -n 's/^master //p' "$work/farm.out" | head -n 1)
+
+echo "Stand-in master: $master ($(grep -c '^server ' "$work/farm.out") servers)"
+echo "Demo game directory: $dir"
+"$browser" --master "$master" --game-dir "$dir" "$@"

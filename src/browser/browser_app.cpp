@@ -1,0 +1,142 @@
+#include "browser/browser_app.h"
+
+#include "browser/browser_dialogs.h"
+#include "browser/join_flow.h"
+#include "browser/main_window.h"
+#include "platform/file_replacer.h"
+#include "platform/program_runner.h"
+#include "servers/browser_options.h"
+#include "servers/browser_settings.h"
+#include "servers/join.h"
+#include "servers/qw_link.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QIcon>
+#include <QSettings>
+
+#include <cstdio>
+#include <memory>
+
+namespace fenmarch {
+namespace {
+
+// The launcher's "IP:" box holds this many characters.
+constexpr int kLauncherAddressChars = 21;
+
+// Without any display Qt's widget application would abort.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// A link opened without a display cannot ask for the game directory.
+class NoDisplayChooser final : public DirectoryChooser {
+public:
+    QString chooseDirectory(QWidget*, const QString&, const QString&) override
+    {
+        std::fputs("fenmarch-servers: no game directory is set; choose one in the preferences "
+                   "or give --game-dir DIR\n",
+                   stderr);
+        return {};
+    }
+};
+
+// A host name too long for the launcher's address box is handed over as its IPv4 address.
+// There is no window to keep answering here, so the lookup may wait.
+QString AddressForLauncher(const Endpoint& server, QString* error)
+{
+    const QString address = server.toString();
+    if (address.size() <= kLauncherAddressChars)
+        return address;
+    const QHostInfo info = QHostInfo::fromName(server.host);
+    for (const QHostAddress& host : info.addresses()) {
+        if (host.protocol() == QAbstractSocket::IPv4Protocol)
+            return Endpoint{host.toString(), server.port}.toString();
+    }
+    *error = QStringLiteral("Cannot find the address of %1: %2")
+                 .arg(server.host, info.error() != QHostInfo::NoError
+                                       ? info.errorString()
+                                       : QStringLiteral("it has no IPv4 address"));
+    return {};
+}
+
+int JoinLink(const BrowserOptions& options, BrowserSettings& settings, const ServerJoiner& joiner,
+             MessagePresenter& messages, DirectoryChooser& chooser)
+{
+    const std::optional<Endpoint> server = ParseQwLink(options.link);
+    if (!server) {
+        messages.showError(nullptr, QStringLiteral("\"%1\" is not a server link. A link reads "
+                                                   "qw://host or qw://host:port.")
+                                        .arg(options.link));
+        return 2;
+    }
+    QString error;
+    const QString address = AddressForLauncher(*server, &error);
+    if (address.isEmpty()) {
+        messages.showError(nullptr, error);
+        return 1;
+    }
+    JoinFlow flow(settings, options.gameDir, joiner, messages, chooser);
+    return flow.join(nullptr, address, settings.spectator()) ? 0 : 1;
+}
+
+} // namespace
+
+int RunBrowser(const BrowserOptions& options, char* programName)
+{
+    int argc = 1;
+    char* argv[] = {programName, nullptr};
+    const bool display = HasDisplay();
+    if (!display && options.link.isEmpty()) {
+        std::fputs("fenmarch-servers: no display to open the window on (DISPLAY and "
+                   "WAYLAND_DISPLAY are not set); --list prints the servers instead\n",
+                   stderr);
+        return 1;
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (display)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fenmarch-servers"));
+    QCoreApplication::setOrganizationName(QStringLiteral("fenmarch"));
+
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("fenmarch"),
+                    QStringLiteral("fenmarch-servers"));
+    BrowserSettings settings(store);
+    AtomicFileReplacer files;
+    DetachedProgramRunner programs;
+    const ServerJoiner joiner(
+        files, programs,
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fenmarch")));
+
+    if (!options.link.isEmpty()) {
+        if (!display) {
+            StandardErrorPresenter messages;
+            NoDisplayChooser chooser;
+            return JoinLink(options, settings, joiner, messages, chooser);
+        }
+        MessageBoxPresenter messages;
+        FileDialogChooser chooser;
+        return JoinLink(options, settings, joiner, messages, chooser);
+    }
+
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/fenmarch-servers-%1.png").arg(size),
+                     QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    MessageBoxPresenter messages;
+    FileDialogChooser chooser;
+    JoinFlow flow(settings, options.gameDir, joiner, messages, chooser);
+    MainWindow window(settings, options, flow, chooser);
+    window.open();
+    return QCoreApplication::exec();
+}
+
+} // namespace fenmarch

@@ -1,0 +1,26 @@
+#include "browser/browser_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace fenmarch {
+
+void MessageBoxPresenter::showError(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, QStringLiteral("Fenmarch Servers"), text);
+}
+
+void StandardErrorPresenter::showError(QWidget*, const QString& text)
+{
+    std::fprintf(stderr, "fenmarch-servers: %s\n", qPrintable(text));
+}
+
+QString FileDialogChooser::chooseDirectory(QWidget* parent, const QString& caption,
+                                           const QString& start)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, start);
+}
+
+} // namespace fenmarch

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace fenmarch {
+
+// Tells the player about an error. The real one is a message box; tests record the texts.
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+};
+
+// Asks the player for a directory; an empty string when the player cancels.
+class DirectoryChooser {
+public:
+    virtual ~DirectoryChooser() = default;
+    virtual QString chooseDirectory(QWidget* parent, const QString& caption,
+                                    const QString& start) = 0;
+};
+
+class MessageBoxPresenter final : public MessagePresenter {
+public:
+    void showError(QWidget* parent, const QString& text) override;
+};
+
+// For a qw:// link started without any display: the error goes to standard error.
+class StandardErrorPresenter final : public MessagePresenter {
+public:
+    void showError(QWidget* parent, const QString& text) override;
+};
+
+class FileDialogChooser final : public DirectoryChooser {
+public:
+    QString chooseDirectory(QWidget* parent, const QString& caption, const QString& start) override;
+};
+
+} // namespace fenmarch

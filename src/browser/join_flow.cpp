@@ -1,0 +1,49 @@
+#include "browser/join_flow.h"
+
+#include "browser/browser_dialogs.h"
+#include "servers/browser_settings.h"
+#include "servers/join.h"
+
+#include <QDir>
+
+namespace fenmarch {
+
+JoinFlow::JoinFlow(BrowserSettings& settings, QString gameDirOverride, const ServerJoiner& joiner,
+                   MessagePresenter& messages, DirectoryChooser& chooser)
+    : m_settings(settings), m_gameDirOverride(std::move(gameDirOverride)), m_joiner(joiner),
+      m_messages(messages), m_chooser(chooser)
+{
+}
+
+QString JoinFlow::gameDir() const
+{
+    return m_gameDirOverride.isEmpty() ? m_settings.gameDir() : m_gameDirOverride;
+}
+
+bool JoinFlow::join(QWidget* parent, const QString& address, bool spectator)
+{
+    QString dir = gameDir();
+    if (dir.isEmpty()) {
+        dir = m_chooser.chooseDirectory(
+            parent, QStringLiteral("Choose the game directory (the one that holds id1)"),
+            QDir::homePath());
+        if (dir.isEmpty())
+            return false;
+        // Kept for the next Join only when it is a game directory; otherwise the join below
+        // says why and the next Join asks again.
+        if (!FindId1Directory(dir).isEmpty())
+            m_settings.setGameDir(dir);
+    }
+
+    const ConnectPlayer player{m_settings.playerName(), m_settings.team(), spectator};
+    QString error;
+    if (!m_joiner.join(dir, player, address, &error)) {
+        m_messages.showError(parent, error);
+        return false;
+    }
+    if (const std::optional<Endpoint> server = ParseEndpoint(address, kDefaultServerPort))
+        m_settings.addRecent(*server);
+    return true;
+}
+
+} // namespace fenmarch

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "servers/browser_options.h"
+#include "servers/server_info.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QTableView;
+
+namespace fenmarch {
+
+class BrowserSettings;
+class DirectoryChooser;
+class JoinFlow;
+class ServerDetails;
+class ServerFilterModel;
+class ServerSource;
+
+// "Fenmarch Servers": the servers of the masters, Favourites and Recent in a sortable,
+// filtered table, the selected server's players and rules, and Join.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Source { Masters, Favourites, Recent };
+
+    // `options` are this run's command-line choices; they override the saved preferences
+    // for this run and are never stored.
+    MainWindow(BrowserSettings& settings, const BrowserOptions& options, JoinFlow& joinFlow,
+               DirectoryChooser& chooser, QWidget* parent = nullptr);
+
+    // Shows the window with the table focused and refreshes the masters' list.
+    void open();
+
+    QTableView* table() const { return m_table; }
+    ServerFilterModel* filterModel() const { return m_filter; }
+    ServerSource* source(Source source) const { return m_sources[source]; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildActions();
+    void buildWidgets();
+    void restoreState();
+    void saveState();
+
+    Source currentSource() const;
+    void switchSource(Source source);
+    void refresh();
+    void sourceChanged();
+    void updateStatus();
+    void updateDetails(bool force);
+    void updateActions();
+    void applyFilter();
+    void clearFilter();
+    void focusFilter();
+    // Return in the filter: the table takes the focus on its first row.
+    void goToFirstMatch();
+    void selectTopRow();
+
+    const ServerInfo* selectedServer() const;
+    void join(bool spectator);
+    void addSelectedToFavourites();
+    void addFavouriteByAddress();
+    void removeSelectedFavourite();
+    void addFavourite(const Endpoint& server, const ServerInfo* known);
+    void openPreferences();
+
+    BrowserSettings& m_settings;
+    BrowserOptions m_options;
+    JoinFlow& m_joinFlow;
+    DirectoryChooser& m_chooser;
+    std::array<ServerSource*, 3> m_sources{};
+    bool m_recentStale = false;
+    bool m_followTop = true;     // the top row stays selected until the player moves
+    bool m_selectingTop = false; // the window itself is moving the selection
+
+    QListWidget* m_sourceList = nullptr;
+    QLineEdit* m_newFavourite = nullptr;
+    QLineEdit* m_filterText = nullptr;
+    QCheckBox* m_hideEmpty = nullptr;
+    QCheckBox* m_hideFull = nullptr;
+    QSpinBox* m_maxPing = nullptr;
+    QTableView* m_table = nullptr;
+    ServerFilterModel* m_filter = nullptr;
+    ServerDetails* m_details = nullptr;
+    QSplitter* m_mainSplitter = nullptr;
+    QSplitter* m_tableSplitter = nullptr;
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_stop = nullptr;
+
+    QAction* m_join = nullptr;
+    QAction* m_joinSpectator = nullptr;
+    QAction* m_addFavourite = nullptr;
+    QAction* m_removeFavourite = nullptr;
+    QAction* m_refresh = nullptr;
+    QAction* m_stopAction = nullptr;
+
+    QString m_shownAddress; // the server the detail panes show, and its state then
+    ServerStatus m_shownStatus = ServerStatus::Waiting;
+};
+
+} // namespace fenmarch

@@ -1,0 +1,200 @@
+#include "browser/preferences_dialog.h"
+
+#include "browser/browser_dialogs.h"
+#include "servers/browser_settings.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace fenmarch {
+namespace {
+
+QStringList EndpointTexts(const QList<Endpoint>& endpoints)
+{
+    QStringList texts;
+    for (const Endpoint& e : endpoints)
+        texts.append(e.toString());
+    return texts;
+}
+
+QPushButton* Button(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser& chooser,
+                                     QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_chooser(chooser)
+{
+    setWindowTitle(QStringLiteral("Preferences"));
+
+    auto* mastersBox = new QGroupBox(QStringLiteral("Masters"), this);
+    m_masters = new QListWidget(mastersBox);
+    m_masters->setAccessibleName(QStringLiteral("Masters"));
+    m_newMaster = new QLineEdit(mastersBox);
+    m_newMaster->setPlaceholderText(QStringLiteral("host:port"));
+    m_newMaster->setAccessibleName(QStringLiteral("New master"));
+    m_newMaster->setObjectName(QStringLiteral("newMaster"));
+    auto* add = Button(QStringLiteral("&Add"), mastersBox);
+    m_removeMaster = Button(QStringLiteral("&Remove"), mastersBox);
+    auto* reset = Button(QStringLiteral("Reset to &Defaults"), mastersBox);
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(m_newMaster, 1);
+    addRow->addWidget(add);
+    m_masterError = new QLabel(mastersBox);
+    m_masterError->hide();
+    auto* masterButtons = new QHBoxLayout;
+    masterButtons->addWidget(m_removeMaster);
+    masterButtons->addWidget(reset);
+    masterButtons->addStretch();
+    auto* mastersLayout = new QVBoxLayout(mastersBox);
+    mastersLayout->addWidget(m_masters);
+    mastersLayout->addLayout(addRow);
+    mastersLayout->addWidget(m_masterError);
+    mastersLayout->addLayout(masterButtons);
+
+    m_timeout = new QSpinBox(this);
+    m_timeout->setRange(100, 10000);
+    m_timeout->setSingleStep(100);
+    m_timeout->setSuffix(QStringLiteral(" ms"));
+    m_gameDir = new QLineEdit(this);
+    m_gameDir->setPlaceholderText(QStringLiteral("the directory that holds id1"));
+    auto* browse = Button(QStringLiteral("&Browse…"), this);
+    browse->setAccessibleName(QStringLiteral("Choose the game directory"));
+    browse->setObjectName(QStringLiteral("browse"));
+    auto* gameDirRow = new QHBoxLayout;
+    gameDirRow->addWidget(m_gameDir, 1);
+    gameDirRow->addWidget(browse);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_team = new QLineEdit(this);
+    m_spectator = new QCheckBox(QStringLiteral("Join as &spectator"), this);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Timeout:"), m_timeout);
+    auto* gameDirLabel = new QLabel(QStringLiteral("&Game directory:"), this);
+    gameDirLabel->setBuddy(m_gameDir);
+    form->addRow(gameDirLabel, gameDirRow);
+    form->addRow(QStringLiteral("Player &name:"), m_name);
+    form->addRow(QStringLiteral("T&eam:"), m_team);
+    form->addRow(QString(), m_spectator);
+    auto* note = new QLabel(QStringLiteral("The name and team reach the game as plain ASCII: "
+                                           "quotes and other characters are left out."),
+                            this);
+    note->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(mastersBox);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+
+    connect(add, &QPushButton::clicked, this, &PreferencesDialog::addMaster);
+    m_newMaster->installEventFilter(this);
+    connect(m_removeMaster, &QPushButton::clicked, this, &PreferencesDialog::removeMaster);
+    connect(reset, &QPushButton::clicked, this, &PreferencesDialog::resetMasters);
+    connect(browse, &QPushButton::clicked, this, &PreferencesDialog::chooseGameDir);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_masters, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_removeMaster->setEnabled(row >= 0); });
+
+    showMasters(EndpointTexts(settings.masters()));
+    m_timeout->setValue(settings.timeoutMs());
+    m_gameDir->setText(settings.gameDir());
+    m_name->setText(settings.playerName());
+    m_team->setText(settings.team());
+    m_spectator->setChecked(settings.spectator());
+}
+
+// Return in the new master's box adds it instead of pressing OK.
+bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_newMaster && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addMaster();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreferencesDialog::showMasters(const QStringList& masters)
+{
+    m_masters->clear();
+    m_masters->addItems(masters);
+    m_masters->setCurrentRow(masters.isEmpty() ? -1 : 0);
+    m_removeMaster->setEnabled(!masters.isEmpty());
+}
+
+void PreferencesDialog::addMaster()
+{
+    const std::optional<Endpoint> master =
+        ParseEndpoint(m_newMaster->text().trimmed(), kDefaultMasterPort);
+    if (!master) {
+        m_masterError->setText(
+            QStringLiteral("\"%1\" is not a master address (host:port).").arg(m_newMaster->text()));
+        m_masterError->show();
+        m_newMaster->selectAll();
+        m_newMaster->setFocus();
+        return;
+    }
+    if (m_masters->findItems(master->toString(), Qt::MatchExactly).isEmpty())
+        m_masters->addItem(master->toString());
+    m_newMaster->clear();
+    m_masterError->hide();
+}
+
+void PreferencesDialog::removeMaster()
+{
+    delete m_masters->takeItem(m_masters->currentRow());
+    m_removeMaster->setEnabled(m_masters->count() > 0);
+}
+
+void PreferencesDialog::resetMasters()
+{
+    showMasters(EndpointTexts(BrowserSettings::defaultMasters()));
+}
+
+void PreferencesDialog::chooseGameDir()
+{
+    const QString dir = m_chooser.chooseDirectory(
+        this, QStringLiteral("Choose the game directory (the one that holds id1)"),
+        m_gameDir->text());
+    if (!dir.isEmpty())
+        m_gameDir->setText(dir);
+}
+
+void PreferencesDialog::accept()
+{
+    QList<Endpoint> masters;
+    for (int i = 0; i < m_masters->count(); ++i) {
+        if (const auto master = ParseEndpoint(m_masters->item(i)->text(), kDefaultMasterPort))
+            masters.append(*master);
+    }
+    m_settings.setMasters(masters);
+    m_settings.setTimeoutMs(m_timeout->value());
+    m_settings.setGameDir(m_gameDir->text().trimmed());
+    m_settings.setPlayerName(m_name->text());
+    m_settings.setTeam(m_team->text());
+    m_settings.setSpectator(m_spectator->isChecked());
+    QDialog::accept();
+}
+
+} // namespace fenmarch

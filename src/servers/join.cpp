@@ -1,0 +1,66 @@
+#include "servers/join.h"
+
+#include "platform/file_replacer.h"
+#include "platform/path_mapping.h"
+#include "platform/program_runner.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace fenmarch {
+namespace {
+
+bool Fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// MapPath keeps the exact name when it exists and otherwise matches letter case, the same
+// rule the launcher applies to "id1\GameSpy.cfg" in its own directory.
+QString Mapped(const QString& path)
+{
+    return QString::fromStdString(MapPath(path.toStdString()));
+}
+
+} // namespace
+
+QString FindId1Directory(const QString& gameDir)
+{
+    if (gameDir.isEmpty())
+        return {};
+    const QString id1 = Mapped(QDir(gameDir).filePath(QStringLiteral("id1")));
+    return QFileInfo(id1).isDir() ? id1 : QString();
+}
+
+ServerJoiner::ServerJoiner(FileReplacer& files, ProgramRunner& programs, QString launcher)
+    : m_files(files), m_programs(programs), m_launcher(std::move(launcher))
+{
+}
+
+bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, const QString& address,
+                        QString* error) const
+{
+    const QString id1 = FindId1Directory(gameDir);
+    if (id1.isEmpty())
+        return Fail(error, QStringLiteral("The game directory %1 holds no id1 directory, so "
+                                          "there is nowhere to write the connect file.")
+                               .arg(QDir::toNativeSeparators(gameDir)));
+
+    const QString file = Mapped(QDir(id1).filePath(QStringLiteral("GameSpy.cfg")));
+    const QByteArray bytes = ConnectFileBytes(player, address);
+    std::string reason;
+    if (!m_files.Replace(file.toStdString(), std::string_view(bytes.data(), bytes.size()), &reason))
+        return Fail(error,
+                    QStringLiteral("Cannot write %1: %2")
+                        .arg(QDir::toNativeSeparators(file), QString::fromStdString(reason)));
+
+    if (!m_programs.Start(m_launcher.toStdString(), {}, gameDir.toStdString(), &reason))
+        return Fail(error,
+                    QStringLiteral("Cannot start the launcher %1: %2")
+                        .arg(QDir::toNativeSeparators(m_launcher), QString::fromStdString(reason)));
+    return true;
+}
+
+} // namespace fenmarch

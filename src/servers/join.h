@@ -1,0 +1,35 @@
+#pragma once
+
+#include "servers/connect_file.h"
+
+#include <QString>
+
+namespace fenmarch {
+
+class FileReplacer;
+class ProgramRunner;
+
+// The game directory's id1 directory, found in any letter case as the launcher finds it, or
+// an empty string when the directory holds none.
+QString FindId1Directory(const QString& gameDir);
+
+// Hands a server to the launcher: writes the connect file the launcher reads at start-up and
+// starts the launcher in the game directory.
+class ServerJoiner {
+public:
+    // `launcher` is the launcher's program path, started with no arguments and no shell.
+    ServerJoiner(FileReplacer& files, ProgramRunner& programs, QString launcher);
+
+    // Replaces id1/GameSpy.cfg in `gameDir` with the lines joining `address`, then starts the
+    // launcher there. Writes nothing when there is no id1; a failed write leaves the old file.
+    // On failure `error` is a sentence naming the directory, file or program and the reason.
+    bool join(const QString& gameDir, const ConnectPlayer& player, const QString& address,
+              QString* error) const;
+
+private:
+    FileReplacer& m_files;
+    ProgramRunner& m_programs;
+    QString m_launcher;
+};
+
+} // namespace fenmarch

@@ -1,0 +1,212 @@
+#include "browser/browser_dialogs.h"
+#include "browser/join_flow.h"
+#include "launch/recording.h"
+#include "platform/file_replacer.h"
+#include "platform/program_runner.h"
+#include "servers/browser_settings.h"
+#include "servers/connect_file.h"
+#include "servers/join.h"
+#include "servers/qw_link.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fenmarch {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+namespace fs = std::filesystem;
+
+QString Q(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+TEST(ConnectFileBytes, WritesThePlayerLinesAndTheConnectCommandWithCrLf)
+{
+    struct Case {
+        ConnectPlayer player;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {{"Newcomer", "blue", false},
+         "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+        {{"", "", true}, "spectator \"1\"\r\nconnect 10.0.0.1:27500\r\n"},
+        // Nothing can leave the quotes or start a line: quotes, breaks, controls, non-ASCII go.
+        {{"a\"; quit\r\nrcon x\"",
+          "r\te\x01"
+          "d\xC3\xA9",
+          false},
+         "name \"a; quitrcon x\"\r\nteam \"red\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+        {{"\"\n", "\x7F", false}, "spectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConnectFileBytes(c.player, "10.0.0.1:27500"), c.expected) << c.expected.data();
+}
+
+TEST(ParseQwLink, AcceptsWellFormedLinksOnly)
+{
+    const std::pair<const char*, std::optional<Endpoint>> cases[] = {
+        {"qw://quake.example.org", Endpoint{"quake.example.org", 27500}},
+        {"QW://10.0.0.5:27501", Endpoint{"10.0.0.5", 27501}},
+        {"qw://my_host-1.lan:65535/", Endpoint{"my_host-1.lan", 65535}},
+        {"qw://10.0.0.5:1/join?x=\"y\"", Endpoint{"10.0.0.5", 1}},
+        {"http://10.0.0.5:27500", std::nullopt},
+        {"qw:/10.0.0.5", std::nullopt},
+        {"qw://", std::nullopt},
+        {"qw://:27500", std::nullopt},
+        {"qw://a b", std::nullopt},
+        {"qw://host;quit", std::nullopt},
+        {"qw://host:0", std::nullopt},
+        {"qw://host:65536", std::nullopt},
+        {"qw://host:-1", std::nullopt},
+        {"qw://host:27500x", std::nullopt},
+        {"qw://host:", std::nullopt},
+        {"10.0.0.5:27500", std::nullopt},
+    };
+    for (const auto& [link, expected] : cases)
+        EXPECT_EQ(ParseQwLink(QString::fromUtf8(link)), expected) << link;
+}
+
+// A game directory whose id1 and connect file differ in letter case from the usual names,
+// and a recording stand-in for the launcher.
+class JoinTest : public ::testing::Test {
+protected:
+    JoinTest()
+    {
+        fs::create_directories(m_game / "ID1");
+        WriteFile(m_game / "ID1/gamespy.cfg", "old");
+        testing::InstallArgRecorder(m_launcher);
+        qputenv("FENMARCH_RECORD", (m_scratch / "starts.log").c_str());
+    }
+    ~JoinTest() override { qunsetenv("FENMARCH_RECORD"); }
+
+    std::vector<testing::Recording> Starts(std::size_t count)
+    {
+        return testing::WaitForRecordings(m_scratch / "starts.log", count,
+                                          std::chrono::milliseconds(count ? 20000 : 300));
+    }
+
+    TempDir m_game;
+    TempDir m_scratch;
+    fs::path m_launcher = m_scratch / "fenmarch";
+    AtomicFileReplacer m_files;
+    DetachedProgramRunner m_programs;
+    ServerJoiner m_joiner{m_files, m_programs, Q(m_launcher)};
+    const ConnectPlayer m_player{"Newcomer", "", false};
+};
+
+TEST_F(JoinTest, WritesTheFileTheLauncherReadsAndStartsTheLauncherThere)
+{
+    QString error;
+    ASSERT_TRUE(m_joiner.join(Q(m_game.path()), m_player, "10.0.0.1:27500", &error))
+        << error.toStdString();
+    EXPECT_EQ(ReadFile(m_game / "ID1/gamespy.cfg"),
+              "name \"Newcomer\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n");
+    EXPECT_FALSE(fs::exists(m_game / "ID1/GameSpy.cfg"));
+    EXPECT_EQ(Starts(1),
+              (std::vector<testing::Recording>{{m_launcher.string(), {}, m_game.path().string()}}));
+}
+
+TEST_F(JoinTest, FailuresNameWhatFailedAndLeaveTheOldFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QString gameDir;
+        std::string expectedError;
+    };
+    // A write cut short by a full disk keeps the old bytes and names the file.
+    const testing::ChildOutcome outcome = testing::RunWithFileSizeLimit(10, [this] {
+        QString error;
+        return m_joiner.join(Q(m_game.path()), m_player, "10.0.0.1:27500", &error)
+                   ? std::string("joined")
+                   : error.toStdString();
+    });
+    EXPECT_NE(outcome.report.find("Cannot write " + (m_game / "ID1/gamespy.cfg").string() + ": "),
+              std::string::npos)
+        << outcome.report;
+    EXPECT_EQ(ReadFile(m_game / "ID1/gamespy.cfg"), "old");
+
+    TempDir noId1;
+    const Case cases[] = {
+        {"no id1", [] {}, Q(noId1.path()), noId1.path().string() + " holds no id1 directory"},
+        {"missing launcher", [this] { fs::remove(m_launcher); }, Q(m_game.path()),
+         "Cannot start the launcher " + m_launcher.string() + ": "},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        QString error;
+        EXPECT_FALSE(m_joiner.join(c.gameDir, m_player, "10.0.0.1:27500", &error)) << c.what;
+        EXPECT_NE(error.toStdString().find(c.expectedError), std::string::npos)
+            << c.what << ": " << error.toStdString();
+    }
+    EXPECT_TRUE(fs::is_empty(noId1.path()));
+    EXPECT_EQ(Starts(0).size(), 0u);
+}
+
+class RecordingMessages final : public MessagePresenter {
+public:
+    void showError(QWidget*, const QString& text) override { errors.append(text); }
+    QStringList errors;
+};
+
+class FixedChooser final : public DirectoryChooser {
+public:
+    QString chooseDirectory(QWidget*, const QString&, const QString&) override
+    {
+        ++asked;
+        return answer;
+    }
+    QString answer;
+    int asked = 0;
+};
+
+// The flow asks for a game directory only when none is known, keeps the one chosen, never
+// stores the one given for the run, and adds joined servers to Recent.
+TEST_F(JoinTest, FlowAsksForTheGameDirectoryOnceAndRecordsRecent)
+{
+    TempDir prefs;
+    QSettings store(Q(prefs / "servers.ini"), QSettings::IniFormat);
+    BrowserSettings settings(store);
+    settings.setPlayerName("Newcomer");
+    RecordingMessages messages;
+    FixedChooser chooser;
+
+    TempDir notAGame;
+    JoinFlow refused(settings, {}, m_joiner, messages, chooser);
+    for (const QString& answer : {QString(), Q(notAGame.path())}) {
+        chooser.answer = answer; // cancelled, then a directory without id1
+        EXPECT_FALSE(refused.join(nullptr, "10.0.0.1:27500", false));
+    }
+    EXPECT_EQ(chooser.asked, 2);
+    EXPECT_EQ(settings.gameDir(), QString());
+    EXPECT_EQ(messages.errors.size(), 1);
+    EXPECT_EQ(ReadFile(m_game / "ID1/gamespy.cfg"), "old");
+
+    chooser.answer = Q(m_game.path());
+    JoinFlow flow(settings, {}, m_joiner, messages, chooser);
+    EXPECT_TRUE(flow.join(nullptr, "10.0.0.1:27500", true));
+    EXPECT_TRUE(flow.join(nullptr, "10.0.0.2:27501", false));
+    EXPECT_EQ(chooser.asked, 3);
+    EXPECT_EQ(settings.gameDir(), Q(m_game.path()));
+    EXPECT_EQ(settings.recent(), (QList<Endpoint>{{"10.0.0.2", 27501}, {"10.0.0.1", 27500}}));
+
+    TempDir other;
+    JoinFlow overridden(settings, Q(other.path()), m_joiner, messages, chooser);
+    EXPECT_FALSE(overridden.join(nullptr, "10.0.0.3:27500", false));
+    EXPECT_EQ(settings.gameDir(), Q(m_game.path()));
+    ASSERT_EQ(messages.errors.size(), 2);
+    EXPECT_TRUE(messages.errors[1].contains(Q(other.path()))) << messages.errors[1].toStdString();
+    EXPECT_EQ(settings.recent().size(), 2);
+    EXPECT_EQ(Starts(2).size(), 2u);
+}
+
+} // namespace
+} // namespace fenmarch
