@@ -42,7 +42,13 @@ int CWinApp::Run(int argc, char** argv)
         return 1;
     }
     m_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-    QApplication application(argc, argv);
+    // Every argument belongs to the game, so Qt gets only the program's name: it would act on
+    // -reverse, -style, -qwindowtitle and the like itself. QApplication keeps references to
+    // its argc and argv, which therefore live until it is gone.
+    static char fallbackName[] = "fenmarch";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
+    QApplication application(qtArgc, qtArgv);
     InitInstance();
     return m_exitStatus;
 }
