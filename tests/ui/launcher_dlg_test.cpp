@@ -399,6 +399,28 @@ TEST_F(Panel, TheHiddenReloadButtonReloadsAndNoArgumentsAreNamed)
     EXPECT_FALSE(Enabled(IDC_LAUNCH_PROXY));
 }
 
+// The proxy and skin buttons and the panel's client area sit in a sunken edge: dark and
+// shadow on the left, light and midlight at the bottom.
+TEST_F(Panel, TheProxyAndSkinButtonsAndThePanelHaveSunkenEdges)
+{
+    Open();
+    const QImage image = dlg.grab().toImage();
+    const QPalette palette = dlg.palette();
+    const std::vector<QRgb> sunken = {palette.dark().color().rgb(), palette.shadow().color().rgb(),
+                                      palette.light().color().rgb(),
+                                      palette.midlight().color().rgb()};
+    const auto edgeOf = [&](const QRect& r) {
+        const QPoint left(r.left(), r.center().y()), bottom(r.center().x(), r.bottom());
+        return std::vector<QRgb>{image.pixel(left), image.pixel(left + QPoint(1, 0)),
+                                 image.pixel(bottom), image.pixel(bottom - QPoint(0, 1))};
+    };
+    EXPECT_EQ(edgeOf(dlg.rect()), sunken);
+    for (const int id : {IDC_LAUNCH_PROXY, IDC_SET_PROXY_IP, IDC_SKIN_ORIGINAL, IDC_SKIN_MODIFIED1,
+                         IDC_SKIN_MODIFIED2})
+        EXPECT_EQ(edgeOf(Item(id)->geometry()), sunken) << id;
+    EXPECT_NE(edgeOf(Item(IDC_SETUP)->geometry()), sunken);
+}
+
 TEST_F(Panel, ExitEndsThePanelWithCancel)
 {
     Open();
