@@ -1,6 +1,9 @@
 #include "toolkit/cwinapp.h"
 
+#include "toolkit/dialog_units.h"
+
 #include <QApplication>
+#include <QFont>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,6 +52,9 @@ int CWinApp::Run(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
     QApplication application(qtArgc, qtArgv);
+    // The dialogs are laid out in the dialog font; as the application's font it is also the one
+    // Qt's widgets start from before they take their dialog's, so only one font is loaded.
+    QApplication::setFont(DialogFont());
     InitInstance();
     return m_exitStatus;
 }
