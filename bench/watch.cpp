@@ -2,8 +2,10 @@
 //
 //   fenmarch_bench_watch map <program> [args...]
 //       Starts the program and prints "map_us <n>", the time from just before exec to the
-//       MapNotify of its first top-level window; keeps it running for a moment, ends it and
-//       prints "maxrss_kib <n>", the peak resident set size the kernel recorded for it.
+//       MapNotify of its first top-level window, and "cpu_us <n>", the processor time all its
+//       threads had used by then (less disturbed by other work on a shared machine); keeps it
+//       running for a moment, ends it and prints "maxrss_kib <n>", the peak resident set size
+//       the kernel recorded for it.
 //
 //   fenmarch_bench_watch click <log> <clicks> <fx> <fy> <program> [args...]
 //       Starts the program, waits for its window, then <clicks> times moves the pointer to
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -98,6 +101,27 @@ Window WaitForMap(Display* display, long long* mappedNs)
     Die("no window was mapped within 30 s");
 }
 
+// Processor time used so far by all threads of `pid`: the first field of each thread's
+// schedstat, in nanoseconds.
+long long CpuNs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        Die("cannot read the program's threads in /proc");
+    long long total = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        long long ns = 0;
+        if (in >> ns)
+            total += ns;
+    }
+    closedir(dir);
+    return total;
+}
+
 long EndAndReadMaxRss(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -149,7 +173,8 @@ int main(int argc, char** argv)
     const Window window = WaitForMap(display, &mappedNs);
 
     if (mode == "map") {
-        std::printf("map_us %lld\n", (mappedNs - started.execNs) / 1000);
+        const long long cpuNs = CpuNs(started.pid);
+        std::printf("map_us %lld\ncpu_us %lld\n", (mappedNs - started.execNs) / 1000, cpuNs / 1000);
         // Let it paint and settle before reading its peak memory.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::printf("maxrss_kib %ld\n", EndAndReadMaxRss(started.pid));

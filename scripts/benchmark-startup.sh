@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Start-up benchmark of the launcher against a bare Qt Widgets dialog with the same controls
-# (bench/bare_dialog.cpp), both built in the same build directory and build type.
+# (bench/bare_dialog.cpp), both built in the same build directory and build type. The bare
+# dialog runs twice per round: with short stand-in texts, and with the panel's own texts and
+# GameSpy's file (--panel-texts), which is the closer comparison.
 #
 # Usage: scripts/benchmark-startup.sh <build-dir> [rounds] [clicks]
 #   build-dir  a configured and built tree with the targets fenmarch, fenmarch_bench_bare_dialog,
 #              fenmarch_bench_watch and fenmarch_bench_stand_in (needs libxtst-dev)
-#   rounds     start-ups of each program, alternating launcher and bare dialog (default 30)
+#   rounds     start-ups of each program, alternating launcher, bare dialog and bare dialog
+#              with the panel's texts (default 30)
 #   clicks     clicks on "VGA Quakeworld (Primary)" for the click-to-start time (default 30)
 #
 # On a private Xvfb display without a window manager, bench/watch.cpp forks each program,
 # takes CLOCK_MONOTONIC just before exec and again when the X server reports the MapNotify of
 # its top-level window; after 0.5 s it ends the program and reads its peak RSS from wait4().
 # For the click time it clicks the button through XTest; the stand-in game client records
-# CLOCK_MONOTONIC as the first thing its main() does. Prints the per-run numbers and medians.
+# CLOCK_MONOTONIC as the first thing its main() does. Prints the per-run numbers and medians,
+# and the load average, since a busy machine stretches every elapsed time.
 set -euo pipefail
 
 build=$(realpath "${1:?usage: benchmark-startup.sh <build-dir> [rounds] [clicks]}")
@@ -28,16 +32,20 @@ done
 command -v Xvfb >/dev/null || { echo "Xvfb is needed (package xvfb)" >&2; exit 1; }
 
 work=$(mktemp -d)
-display_number=$((90 + RANDOM % 100))
 cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number and writes it to descriptor 3 once it is ready.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+exec 3>&-
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -62,28 +70,37 @@ for field in range(1, 19):
 open(sys.argv[1], "wb").write(out)
 PY
 
-measure() { # <label> <program>: one start-up, appends "label map_us maxrss_kib"
+measure() { # <label> <program> [argument]: one start-up, appends "label map_us maxrss_kib cpu_us"
   local out
-  out=$(cd "$base" && "$watch" map "$2")
-  echo "$1 $(awk '/^map_us/{m=$2} /^maxrss_kib/{r=$2} END{print m, r}' <<<"$out")" >>"$work/runs"
+  out=$(cd "$base" && "$watch" map "${@:2}")
+  echo "$1 $(awk '/^map_us/{m=$2} /^maxrss_kib/{r=$2} /^cpu_us/{c=$2} END{print m, r, c}' <<<"$out")" >>"$work/runs"
 }
 
 echo "warming up"
-measure warm "$launcher"; measure warm "$bare"; : >"$work/runs"
+measure warm "$launcher"; measure warm "$bare"; measure warm "$bare" --panel-texts
+: >"$work/runs"
 for i in $(seq "$rounds"); do
   measure launcher "$launcher"
   measure bare "$bare"
+  measure texts "$bare" --panel-texts
 done
 
 median() { sort -n | awk '{v[NR]=$1} END{ if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2 }'; }
-echo "run label map_us maxrss_kib"
+echo "run label map_us maxrss_kib cpu_us"
 awk '{print NR, $0}' "$work/runs"
 map_launcher=$(awk '$1=="launcher"{print $2}' "$work/runs" | median)
 map_bare=$(awk '$1=="bare"{print $2}' "$work/runs" | median)
+map_texts=$(awk '$1=="texts"{print $2}' "$work/runs" | median)
 rss_launcher=$(awk '$1=="launcher"{print $3}' "$work/runs" | median)
 rss_bare=$(awk '$1=="bare"{print $3}' "$work/runs" | median)
-# Ratio of each launcher run to the bare run just after it, then the median of those.
+# Ratio of each launcher run to the bare runs of the same round, then the median of those.
 ratio=$(awk '$1=="launcher"{l=$2} $1=="bare"{print l/$2}' "$work/runs" | median)
+ratio_texts=$(awk '$1=="launcher"{l=$2} $1=="texts"{print l/$2}' "$work/runs" | median)
+# The same for the processor time used until the map, which other work on the machine disturbs
+# far less than the elapsed time.
+cpu_launcher=$(awk '$1=="launcher"{print $4}' "$work/runs" | median)
+cpu_bare=$(awk '$1=="bare"{print $4}' "$work/runs" | median)
+cpu_ratio=$(awk '$1=="launcher"{l=$4} $1=="bare"{print l/$4}' "$work/runs" | median)
 
 # "VGA Quakeworld (Primary)" sits at dialog units (5,5)-(195,32) of the 383 x 283 panel; the
 # bare dialog's first button, at the same place, starts the stand-in with posix_spawn: the
@@ -104,8 +121,11 @@ click_launcher=$(awk '$1=="launcher"{print $2}' "$work/click-runs" | median)
 click_bare=$(awk '$1=="bare"{print $2}' "$work/click-runs" | median)
 
 cat <<SUMMARY
-median exec-to-map: launcher ${map_launcher} us, bare dialog ${map_bare} us
-median ratio launcher/bare (paired runs): ${ratio}   (target <= 1.10)
+load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors
+median exec-to-map: launcher ${map_launcher} us, bare dialog ${map_bare} us, with the panel's texts ${map_texts} us
+median ratio launcher/bare (paired runs): ${ratio}   (target <= 1.05)
+median ratio launcher/bare with the panel's texts (paired runs): ${ratio_texts}
+median processor time to map: launcher ${cpu_launcher} us, bare dialog ${cpu_bare} us, paired ratio ${cpu_ratio}
 median peak RSS: launcher ${rss_launcher} KiB, bare dialog ${rss_bare} KiB, difference $((rss_launcher - rss_bare)) KiB   (target <= 5120)
 median click-to-stand-in: launcher ${click_launcher} us (target < 5000), bare dialog with posix_spawn ${click_bare} us
 SUMMARY

@@ -40,4 +40,9 @@ std::string EncodeText(const QString& text)
     return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
 }
 
+qsizetype EncodedLength(QStringView text, int lineBreakBytes)
+{
+    return text.toUtf8().size() + text.count(u'\n') * (lineBreakBytes - 1);
+}
+
 } // namespace fenmarch

@@ -4,10 +4,12 @@
 #include "toolkit/dialog_units.h"
 #include "toolkit/group_frame.h"
 #include "toolkit/message_box.h"
+#include "toolkit/sunken_edge.h"
 #include "toolkit/text_controls.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 
@@ -36,6 +38,13 @@ QLabel* MakeLabel(const ControlTemplate& control, QWidget* parent)
     else if (Has(control.style, kThinFrame))
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
+    return label;
+}
+
+QLabel* MakeIcon(const ControlTemplate& control, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(QIcon(QString::fromUtf8(control.text)).pixmap(32, 32));
     return label;
 }
 
@@ -84,13 +93,18 @@ void CDialog::BuildControls()
 
     setFont(DialogFont());
     const DialogBaseUnits units = BaseUnitsOf(font());
-    setFixedSize(MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy), units).size());
+    // A sunken client edge lies around the template's area, as a window's border would.
+    const int edge = Has(m_template.style, kSunken) ? kSunkenEdgeWidth : 0;
+    const QSize client = MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy), units).size();
+    setFixedSize(client.grownBy(QMargins(edge, edge, edge, edge)));
 
     QWidget* previousTabStop = nullptr;
     for (const ControlTemplate& control : m_template.controls) {
         QWidget* widget = CreateControl(control);
-        widget->setGeometry(
-            MapDialogRect(QRect(control.x, control.y, control.cx, control.cy), units));
+        QRect place = MapDialogRect(QRect(control.x, control.y, control.cx, control.cy), units);
+        if (control.kind == ControlKind::Icon)
+            place.setSize(widget->sizeHint());
+        widget->setGeometry(place.translated(edge, edge));
         if (Has(control.style, kHidden))
             widget->hide();
         if (control.kind == ControlKind::GroupBox) {
@@ -116,7 +130,8 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control)
     const int id = control.id;
     switch (control.kind) {
     case ControlKind::PushButton: {
-        auto* button = new QPushButton(text, this);
+        auto* button = Has(control.style, kSunken) ? new SunkenEdgeButton(text, this)
+                                                   : new QPushButton(text, this);
         button->setAutoDefault(true);
         button->setDefault(Has(control.style, kDefaultButton));
         button->setFocusPolicy(focus);
@@ -152,8 +167,19 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control)
         return new GroupFrame(text, this);
     case ControlKind::Label:
         return MakeLabel(control, this);
+    case ControlKind::Icon:
+        return MakeIcon(control, this);
     }
     return nullptr;
+}
+
+void CDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (Has(m_template.style, kSunken)) {
+        QPainter painter(this);
+        DrawSunkenEdge(painter, *this, rect());
+    }
 }
 
 void CDialog::showEvent(QShowEvent* event)

@@ -49,6 +49,7 @@ protected:
     void SetExchange(std::vector<DataBinding> bindings) { m_exchange = std::move(bindings); }
     void SetCommands(std::vector<CommandRoute> routes) { m_commands = std::move(routes); }
 
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

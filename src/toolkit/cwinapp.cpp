@@ -1,6 +1,9 @@
 #include "toolkit/cwinapp.h"
 
+#include "toolkit/dialog_units.h"
+
 #include <QApplication>
+#include <QFont>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,7 +45,16 @@ int CWinApp::Run(int argc, char** argv)
         return 1;
     }
     m_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-    QApplication application(argc, argv);
+    // Every argument belongs to the game, so Qt gets only the program's name: it would act on
+    // -reverse, -style, -qwindowtitle and the like itself. QApplication keeps references to
+    // its argc and argv, which therefore live until it is gone.
+    static char fallbackName[] = "fenmarch";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    // The dialogs are laid out in the dialog font; as the application's font it is also the one
+    // Qt's widgets start from before they take their dialog's, so only one font is loaded.
+    QApplication::setFont(DialogFont());
     InitInstance();
     return m_exitStatus;
 }

@@ -10,7 +10,7 @@ class QWidget;
 namespace fenmarch {
 
 // The application object: exactly one per process. The toolkit makes the Qt application,
-// hands the object its command-line arguments and calls its start-up hook once.
+// which sees none of the arguments, hands them to the object and calls its start-up hook once.
 class CWinApp {
 public:
     explicit CWinApp(const char* title);

@@ -4,7 +4,9 @@
 
 namespace fenmarch {
 
-enum class ControlKind { PushButton, Edit, CheckBox, GroupBox, Label };
+// An Icon control shows the icon file its text names, at the icon's own size of 32 x 32 pixels
+// (the size in the template is not used).
+enum class ControlKind { PushButton, Edit, CheckBox, GroupBox, Label, Icon };
 
 // Control styles. An edit box without kMultiLine is one line that scrolls sideways.
 enum ControlStyle : unsigned {
@@ -14,7 +16,7 @@ enum ControlStyle : unsigned {
     kDefaultButton = 1u << 2, // clicked by Return unless another button has the focus
     kMultiLine = 1u << 3,     // several lines, long lines wrap, vertical scroll bar
     kWantReturn = 1u << 4,    // Return starts a new line instead of reaching the dialog
-    kSunken = 1u << 5,        // sunken edge
+    kSunken = 1u << 5,        // sunken edge (of a dialog: around its client area)
     kThinFrame = 1u << 6,     // thin frame around a label
     kCentred = 1u << 7,       // centred label text
     kBorder = 1u << 8,        // edit box border
@@ -35,12 +37,13 @@ struct ControlTemplate {
 };
 
 // A dialog as data: its size in dialog units, caption and controls in template order, which
-// is also the tab order.
+// is also the tab order, and its own style.
 struct DialogTemplate {
     int id;
     const char* caption;
     int cx, cy;
     std::span<const ControlTemplate> controls;
+    ControlStyle style = kNoStyle;
 };
 
 } // namespace fenmarch

@@ -67,7 +67,7 @@ void LimitedTextEdit::SetBytes(const std::string& bytes)
 {
     QScopedValueRollback guard(m_settingText, true);
     QString shown = DecodeBytes(bytes);
-    m_crlf = shown.contains(QLatin1String("\r\n"));
+    m_crlf = !shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1String("\r\n"));
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     setPlainText(shown);
     m_setBytes = bytes;
@@ -108,7 +108,7 @@ void LimitedTextEdit::OnTextChanged()
         return;
     const QString newText = toPlainText();
     const LimitedEdit kept =
-        ApplyTypingLimit(m_lastText, newText, textCursor().position(), Limit());
+        ApplyTypingLimit(m_lastText, newText, textCursor().position(), Limit(), m_crlf ? 2 : 1);
     if (kept.text != newText) {
         // Cut the surplus out of the document rather than resetting it, so the view stays put.
         QScopedValueRollback guard(m_settingText, true);

@@ -17,9 +17,9 @@ public:
     virtual void SetBytes(const std::string& bytes) = 0;
     // The text as bytes: exactly those last set while the player has not edited it.
     virtual std::string Bytes() const = 0;
-    // Characters shown, as the limit counts them.
-    virtual int Length() const = 0;
-    // The most characters typing or pasting may produce; 0 = no limit.
+    // The length as the limit counts it: the bytes the bound field would hold.
+    int Length() const { return static_cast<int>(Bytes().size()); }
+    // The most bytes typing or pasting may produce; 0 = no limit.
     void SetLimit(int limit) { m_limit = limit; }
     int Limit() const { return m_limit; }
     // Called after every change that did not come from SetBytes.
@@ -48,7 +48,6 @@ public:
     explicit LimitedLineEdit(QWidget* parent);
     void SetBytes(const std::string& bytes) override;
     std::string Bytes() const override;
-    int Length() const override { return static_cast<int>(text().size()); }
     void FocusAndSelectAll() override;
 
 private:
@@ -59,13 +58,13 @@ private:
 };
 
 // Edit box of several lines with word wrap and a vertical scroll bar; Tab moves on to the
-// next control. Line breaks show as breaks; "\r\n" in the bytes comes back as "\r\n".
+// next control. Line breaks show as breaks and are stored as "\r\n", as Windows stores them,
+// unless the bytes last set broke their lines with bare "\n" only.
 class LimitedTextEdit final : public QPlainTextEdit, public TextControl {
 public:
     LimitedTextEdit(QWidget* parent, bool wantReturn);
     void SetBytes(const std::string& bytes) override;
     std::string Bytes() const override;
-    int Length() const override { return static_cast<int>(toPlainText().size()); }
     void FocusAndSelectAll() override;
 
 protected:
@@ -76,7 +75,7 @@ private:
 
     QString m_lastText;
     bool m_settingText = false;
-    bool m_crlf = false;
+    bool m_crlf = true; // line breaks are stored as "\r\n"
     bool m_wantReturn;
 };
 

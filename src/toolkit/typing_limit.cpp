@@ -1,5 +1,7 @@
 #include "toolkit/typing_limit.h"
 
+#include "toolkit/byte_text.h"
+
 #include <algorithm>
 
 namespace fenmarch {
@@ -24,9 +26,13 @@ qsizetype CommonSuffix(const QString& a, const QString& b, qsizetype most)
 } // namespace
 
 LimitedEdit ApplyTypingLimit(const QString& before, const QString& after, int cursorAfter,
-                             int limit)
+                             int limit, int lineBreakBytes)
 {
-    if (limit <= 0 || after.size() <= limit || after.size() <= before.size())
+    const auto length = [lineBreakBytes](QStringView text) {
+        return EncodedLength(text, lineBreakBytes);
+    };
+    const qsizetype afterLength = length(after);
+    if (limit <= 0 || afterLength <= limit || afterLength <= length(before))
         return {after, cursorAfter};
 
     // What follows the cursor is text that was there before the edit; trust it when it
@@ -37,9 +43,20 @@ LimitedEdit ApplyTypingLimit(const QString& before, const QString& after, int cu
     const qsizetype prefix =
         CommonPrefix(before, after, std::min(before.size(), after.size()) - suffix);
 
-    const qsizetype kept = prefix + suffix; // characters of the old text that stay
-    const qsizetype inserted = after.size() - prefix - suffix;
-    const qsizetype fits = std::clamp<qsizetype>(limit - kept, 0, inserted);
+    // Take inserted characters while they fit, never half of a surrogate pair.
+    const QStringView inserted = QStringView(after).mid(prefix, after.size() - prefix - suffix);
+    qsizetype room = limit - length(QStringView(before).left(prefix)) -
+                     length(QStringView(before).right(suffix));
+    qsizetype fits = 0;
+    while (fits < inserted.size()) {
+        const qsizetype step =
+            inserted[fits].isHighSurrogate() && fits + 1 < inserted.size() ? 2 : 1;
+        const qsizetype bytes = length(inserted.mid(fits, step));
+        if (bytes > room)
+            break;
+        room -= bytes;
+        fits += step;
+    }
 
     LimitedEdit result;
     result.text = before.left(prefix) + after.mid(prefix, fits) + before.right(suffix);

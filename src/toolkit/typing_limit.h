@@ -14,7 +14,9 @@ struct LimitedEdit {
 // and the cursor after it (the end of what was inserted), returns the text to keep: the edit
 // itself when it stays within the limit or does not grow the text, otherwise the edit with its
 // inserted characters cut to what still fits (deletions it made are kept). 0 means no limit.
+// Lengths are those of the bytes the bound field holds (EncodedLength), a line break taking
+// `lineBreakBytes`.
 LimitedEdit ApplyTypingLimit(const QString& before, const QString& after, int cursorAfter,
-                             int limit);
+                             int limit, int lineBreakBytes = 1);
 
 } // namespace fenmarch

@@ -14,6 +14,12 @@ constexpr ControlTemplate kControls[] = {
     {IDC_STATIC, ControlKind::Label, "http://fenmarch.example.org/", 78, 66, 139, 8, kNoStyle},
     {IDC_STATIC, ControlKind::Label, "Fenmarch Version " FENMARCH_VERSION_SHORT " - Dorvin Edition",
      76, 15, 155, 12, kCentred | kSunken | kThinFrame},
+    // The terms of use, with the program icon between their two lines.
+    {IDC_STATIC, ControlKind::Label, "Fenmarch is free to use and to pass on unchanged.", 40, 80,
+     230, 8, kCentred},
+    {IDC_STATIC, ControlKind::Icon, ":/icons/fenmarch-32.png", 145, 93, 20, 20, kNoStyle},
+    {IDC_STATIC, ControlKind::Label, "It comes without any warranty: use it at your own risk.", 40,
+     118, 230, 8, kCentred},
     {IDC_STATIC, ControlKind::Label,
      "You must use Gamespy 2.02 or later and \nDISABLE \"Use Network Connections for "
      "Quakeworld\"\nin Gamespy's \"Tools / Options / Quakeworld Client \"",

@@ -46,6 +46,9 @@ const DialogTemplate kLauncherDialogTemplate = {
     IDD_LAUNCHER_DIALOG,
     "The Fenmarch Team presents Fenmarch V." FENMARCH_VERSION_SHORT
     " made for Dorvin - Fenmarch Crew - fenmarch.example.org",
-    383, 283, kControls};
+    383,
+    283,
+    kControls,
+    kSunken};
 
 } // namespace fenmarch

@@ -140,8 +140,9 @@ TEST_F(DataExchange, APasteIsCutToTheLimit)
     LineEdit(IDC_LIMITED)->insert("0123456789");
     EXPECT_EQ(LineEdit(IDC_LIMITED)->text(), "01234");
 
+    // The line break takes the two bytes "\r\n" it is stored as.
     Notes()->insertPlainText("abc\ndefghijklmnop");
-    EXPECT_EQ(Notes()->toPlainText(), "abc\ndefghi");
+    EXPECT_EQ(Notes()->toPlainText(), "abc\ndefgh");
 }
 
 TEST_F(DataExchange, HeldBackTypingRaisesNoNotification)

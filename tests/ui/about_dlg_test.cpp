@@ -35,6 +35,29 @@ TEST(AboutBox, ShowsTheVersionAndTheGameSpyInstructions)
     EXPECT_TRUE(dlg.windowTitle().contains("Fenmarch"));
 }
 
+// Between the web page line and the GameSpy frame: the terms of use around the program icon.
+TEST(AboutBox, StatesTheTermsOfUseAroundTheProgramIcon)
+{
+    CAboutDlg dlg;
+    dlg.Create();
+    std::vector<QRect> rows; // web page, terms, icon, terms, GameSpy frame, top to bottom
+    QRect icon;
+    for (QLabel* label : dlg.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (!label->pixmap().isNull())
+            icon = label->geometry();
+        else if (text.startsWith("http://fenmarch") || text.contains("free to use") ||
+                 text.contains("without any warranty") || text.startsWith("You must use"))
+            rows.push_back(label->geometry());
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    rows.insert(rows.begin() + 2, icon);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1].bottom(), rows[i].top()) << "row " << i;
+    EXPECT_NEAR(icon.center().x(), dlg.width() / 2, 3);
+}
+
 TEST(AboutBox, EveryTextFitsItsControl)
 {
     CAboutDlg dlg;

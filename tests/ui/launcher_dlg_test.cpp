@@ -1,4 +1,5 @@
 #include "config/settings_format.h"
+#include "launch/command_line.h"
 #include "support/temp_dir.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text_controls.h"
@@ -366,6 +367,101 @@ TEST_F(Panel, AboutRunsModallyAndReturns)
     Click(IDC_ABOUT);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(dlg.isVisible());
+}
+
+// Proxy commands that make the script longer than GameSpy's file, which is read up to 5000 bytes.
+const std::string kLongProxyCommands(60, 'p');
+
+// GameSpy's file whose script, as "Set Proxy IP" writes it with kLongProxyCommands, has
+// `bytes` bytes in 100 lines ending in CR LF.
+std::string GameSpyTextForAScriptOf(std::size_t bytes)
+{
+    const std::size_t aliasLine =
+        std::string("alias proxyautoexec \"say .connect 192.0.2.7:27500 ; \"\r\n").size() +
+        kLongProxyCommands.size();
+    std::string text;
+    for (std::size_t line = 0; line < 99; ++line)
+        text += std::string((bytes - aliasLine - text.size()) / (99 - line) - 2, 'x') + "\r\n";
+    return text + "connect 192.0.2.7:27500\r\n";
+}
+
+// The limits count what the fields hold: bytes, and a line break of the text box as CR LF.
+TEST_F(Panel, LimitsCountTheBytesTheFieldsHold)
+{
+    LauncherSettings settings;
+    settings.proxyHost = "localhost";
+    settings.proxyCommands = kLongProxyCommands;
+    WriteSettings(settings);
+    for (const auto& [scriptBytes, overLimit] : {std::pair{5050u, true}, std::pair{4990u, false}}) {
+        SCOPED_TRACE(scriptBytes);
+        WriteGameSpy(GameSpyTextForAScriptOf(scriptBytes));
+        Open();
+        messages.clear();
+        Click(IDC_SET_PROXY_IP);
+        ASSERT_EQ(ReadFile(m_dir / "id1/Fenmarch.cfg").size(), scriptBytes);
+        Click(IDC_AUTO_PROXY_ADDR);
+        EXPECT_EQ(messages.size(), overLimit ? 1u : 0u);
+        EXPECT_EQ(dlg.Fields().m_bAutoProxyAddr, overLimit ? 0 : 1);
+        EXPECT_EQ(Item(IDC_CFG_TEXT)->hasFocus(), overLimit);
+    }
+
+    // Typing stops where the bytes would pass the limit: a typed line break takes two.
+    auto* text = static_cast<QPlainTextEdit*>(Item(IDC_CFG_TEXT));
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, "1234567");
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, "89");
+    auto* address = static_cast<QLineEdit*>(Item(IDC_SERVER_ADDR));
+    address->end(false);
+    QTest::keyClicks(address, "12345");
+    address->insert(QString::fromUtf8("\u00E9")); // two bytes: one too many
+    QTest::keyClicks(address, "6");
+    EXPECT_EQ(dlg.Fields().m_strServerAddr, "192.0.2.7:27500123456");
+    EXPECT_EQ(dlg.Fields().m_strCfgText.size(), 5000u);
+    EXPECT_TRUE(dlg.Fields().m_strCfgText.ends_with("\"\r\n1234567\r\n8"));
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+// The hidden "Reload Config File" button reloads, and a launcher started without arguments
+// says so in its command line box.
+TEST_F(Panel, TheHiddenReloadButtonReloadsAndNoArgumentsAreNamed)
+{
+    state.launcherArgs = JoinArguments({});
+    Open();
+    EXPECT_EQ(Text(IDC_CMDLINE), "no command line parameters");
+
+    LauncherSettings settings;
+    settings.vgaExe = "reloaded.exe";
+    settings.autoProxyStart = 1;
+    WriteSettings(settings);
+    WriteGameSpy(kGameSpyText);
+    Click(IDC_RELOAD_CONFIG);
+    EXPECT_EQ(state.vgaExe, "reloaded.exe");
+    EXPECT_EQ(Text(IDC_SERVER_ADDR), "192.0.2.7:27500");
+    EXPECT_EQ(Text(IDC_CFG_TEXT), "name x\nconnect 192.0.2.7:27500\nskin y\n");
+    EXPECT_FALSE(Enabled(IDC_LAUNCH_PROXY));
+}
+
+// The proxy and skin buttons and the panel's client area sit in a sunken edge: dark and
+// shadow on the left, light and midlight at the bottom.
+TEST_F(Panel, TheProxyAndSkinButtonsAndThePanelHaveSunkenEdges)
+{
+    Open();
+    const QImage image = dlg.grab().toImage();
+    const QPalette palette = dlg.palette();
+    const std::vector<QRgb> sunken = {palette.dark().color().rgb(), palette.shadow().color().rgb(),
+                                      palette.light().color().rgb(),
+                                      palette.midlight().color().rgb()};
+    const auto edgeOf = [&](const QRect& r) {
+        const QPoint left(r.left(), r.center().y()), bottom(r.center().x(), r.bottom());
+        return std::vector<QRgb>{image.pixel(left), image.pixel(left + QPoint(1, 0)),
+                                 image.pixel(bottom), image.pixel(bottom - QPoint(0, 1))};
+    };
+    EXPECT_EQ(edgeOf(dlg.rect()), sunken);
+    for (const int id : {IDC_LAUNCH_PROXY, IDC_SET_PROXY_IP, IDC_SKIN_ORIGINAL, IDC_SKIN_MODIFIED1,
+                         IDC_SKIN_MODIFIED2})
+        EXPECT_EQ(edgeOf(Item(id)->geometry()), sunken) << id;
+    EXPECT_NE(edgeOf(Item(IDC_SETUP)->geometry()), sunken);
 }
 
 TEST_F(Panel, ExitEndsThePanelWithCancel)
