@@ -17,13 +17,26 @@ QByteArray ConsoleSafe(const QString& text)
     return out;
 }
 
+// The launcher takes the first "connect" followed by a blank as the connect command, even
+// inside quotes, so a name such as "i connect you" would hide the real one below it. The
+// blanks right after such a word go.
+QByteArray WithoutConnectCommand(QByteArray text)
+{
+    for (qsizetype i = text.indexOf("connect"); i >= 0; i = text.indexOf("connect", i + 1)) {
+        const qsizetype after = i + 7;
+        while (after < text.size() && text[after] == ' ')
+            text.remove(after, 1);
+    }
+    return text;
+}
+
 } // namespace
 
 QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address)
 {
     QByteArray bytes;
-    const QByteArray name = ConsoleSafe(player.name);
-    const QByteArray team = ConsoleSafe(player.team);
+    const QByteArray name = WithoutConnectCommand(ConsoleSafe(player.name));
+    const QByteArray team = WithoutConnectCommand(ConsoleSafe(player.team));
     if (!name.isEmpty())
         bytes += "name \"" + name + "\"\r\n";
     if (!team.isEmpty())

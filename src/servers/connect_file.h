@@ -15,7 +15,9 @@ struct ConnectPlayer {
 // The bytes of id1/GameSpy.cfg for joining `address` ("host:port"), the way the old server
 // browser wrote it: `name "..."`, `team "..."`, `spectator "0"` or `"1"`, then
 // `connect host:port`, each line ending in CR LF. Only printable ASCII other than the quote
-// survives in a name or team, so neither can leave its quotes or start another command.
+// survives in a name or team, so neither can leave its quotes or start another command, and
+// neither holds the word "connect" followed by a blank, which the launcher would take for the
+// connect command.
 QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address);
 
 } // namespace fenmarch

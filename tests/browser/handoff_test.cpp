@@ -3,6 +3,7 @@
 #include "launch/recording.h"
 #include "platform/file_replacer.h"
 #include "platform/program_runner.h"
+#include "proxy/extract_connect.h"
 #include "servers/browser_settings.h"
 #include "servers/connect_file.h"
 #include "servers/join.h"
@@ -45,9 +46,17 @@ TEST(ConnectFileBytes, WritesThePlayerLinesAndTheConnectCommandWithCrLf)
           false},
          "name \"a; quitrcon x\"\r\nteam \"red\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
         {{"\"\n", "\x7F", false}, "spectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+        // The launcher would take "connect " in a name for the connect command.
+        {{"i connect  you", "connected", false},
+         "name \"i connectyou\"\r\nteam \"connected\"\r\nspectator \"0\"\r\nconnect "
+         "10.0.0.1:27500\r\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ConnectFileBytes(c.player, "10.0.0.1:27500"), c.expected) << c.expected.data();
+    for (const Case& c : cases) {
+        const QByteArray bytes = ConnectFileBytes(c.player, "10.0.0.1:27500");
+        EXPECT_EQ(bytes, c.expected) << c.expected.data();
+        // The launcher finds this address and no other.
+        EXPECT_EQ(ExtractConnect(bytes.toStdString(), bytes.size()).address, "10.0.0.1:27500");
+    }
 }
 
 TEST(ParseQwLink, AcceptsWellFormedLinksOnly)
