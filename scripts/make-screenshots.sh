@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Renders the three dialogs on a private X server and saves each, cut to its window, as
-# docs/panel.png, docs/setup.png and docs/about.png. The launcher runs on a fresh copy of the
-# demo base directory, so the panel shows the demo's connect file and settings.
+# Renders the three dialogs and the server browser on a private X server and saves each, cut to
+# its window, as docs/panel.png, docs/setup.png, docs/about.png and docs/servers.png. The
+# launcher runs on a fresh copy of the demo base directory, so the panel shows the demo's
+# connect file and settings; the browser is filled from a farm of stand-in servers on
+# 127.0.0.1 (fenmarch-servers and fenmarch-qw-farm beside the launcher).
 # Usage: scripts/make-screenshots.sh [path-to-fenmarch-binary]   (default: build/bin/fenmarch)
 # Needs Xvfb, xdotool and ImageMagick's import and convert.
 set -euo pipefail
@@ -12,13 +14,18 @@ docs="$repo/docs"
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
 done
-[ -x "$launcher" ] || { echo "no launcher at $launcher (build it first)" >&2; exit 1; }
+bin=$(dirname "$launcher")
+for program in "$launcher" "$bin/fenmarch-servers" "$bin/fenmarch-qw-farm"; do
+  [ -x "$program" ] || { echo "no $program (build it first)" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 xvfb_pid=""
 launcher_pid=""
+farm_pid=""
 cleanup() {
   [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
+  [ -n "$farm_pid" ] && kill "$farm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf -- "$work"
 }
@@ -84,5 +91,25 @@ wait_for_windows 1 >/dev/null
 
 xdotool windowfocus --sync "$panel"
 xdotool key Escape
+wait "$launcher_pid" || true
+launcher_pid=""
+
+# The browser, with preferences of its own so no saved window state shows.
+"$bin/fenmarch-qw-farm" --servers 300 --seed 1 --delay 5-120 --silent-percent 3 \
+  >"$work/farm.out" 2>/dev/null &
+farm_pid=$!
+for _ in $(seq 200); do
+  grep -qx ready "$work/farm.out" && break
+  sleep 0.05
+done
+grep -qx ready "$work/farm.out" || { echo "the farm did not start" >&2; exit 1; }
+master=$(sed -n 's/^master //p' "$work/farm.out" | head -n 1)
+XDG_CONFIG_HOME=$work/config "$bin/fenmarch-servers" --master "$master" --game-dir "$work/base" \
+  >"$work/browser.log" 2>&1 &
+launcher_pid=$!
+browser=$(wait_for_windows 1)
+sleep 3 # every stand-in has answered or timed out by then
+capture "$browser" "$docs/servers.png"
+kill "$launcher_pid"
 wait "$launcher_pid" || true
 launcher_pid=""

@@ -3,6 +3,7 @@
 #include "browser/browser_dialogs.h"
 #include "browser/join_flow.h"
 #include "browser/main_window.h"
+#include "platform/display.h"
 #include "platform/file_replacer.h"
 #include "platform/program_runner.h"
 #include "servers/browser_options.h"
@@ -25,14 +26,6 @@ namespace {
 
 // The launcher's "IP:" box holds this many characters.
 constexpr int kLauncherAddressChars = 21;
-
-// Without any display Qt's widget application would abort.
-bool HasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
 
 // A link opened without a display cannot ask for the game directory.
 class NoDisplayChooser final : public DirectoryChooser {

@@ -13,6 +13,10 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
 };
 
+// The caption of every question for the game directory.
+inline const QString kGameDirCaption =
+    QStringLiteral("Choose the game directory (the one that holds id1)");
+
 // Asks the player for a directory; an empty string when the player cancels.
 class DirectoryChooser {
 public:

@@ -24,9 +24,7 @@ bool JoinFlow::join(QWidget* parent, const QString& address, bool spectator)
 {
     QString dir = gameDir();
     if (dir.isEmpty()) {
-        dir = m_chooser.chooseDirectory(
-            parent, QStringLiteral("Choose the game directory (the one that holds id1)"),
-            QDir::homePath());
+        dir = m_chooser.chooseDirectory(parent, kGameDirCaption, QDir::homePath());
         if (dir.isEmpty())
             return false;
         // Kept for the next Join only when it is a game directory; otherwise the join below

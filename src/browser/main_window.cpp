@@ -338,12 +338,11 @@ void MainWindow::switchSource(Source source)
         sourceChanged();
 }
 
-void MainWindow::refresh()
+ServerQuery::Request MainWindow::requestFor(Source source) const
 {
-    const Source current = currentSource();
     ServerQuery::Request request;
     request.timeoutMs = m_options.timeoutMs.value_or(m_settings.timeoutMs());
-    switch (current) {
+    switch (source) {
     case Masters:
         request.masters = m_options.masters.isEmpty() ? m_settings.masters() : m_options.masters;
         request.servers = m_options.servers;
@@ -353,11 +352,18 @@ void MainWindow::refresh()
         break;
     case Recent:
         request.servers = m_settings.recent();
-        m_recentStale = false;
         break;
     }
+    return request;
+}
+
+void MainWindow::refresh()
+{
+    const Source current = currentSource();
+    if (current == Recent)
+        m_recentStale = false;
     m_followTop = true;
-    m_sources[current]->refresh(request);
+    m_sources[current]->refresh(requestFor(current));
 }
 
 void MainWindow::sourceChanged()
@@ -510,8 +516,7 @@ void MainWindow::addFavourite(const Endpoint& server, const ServerInfo* known)
         favourites->model()->apply({copy});
     } else if (favourites->everRefreshed() || currentSource() == Favourites) {
         // Asks the new favourite with the others.
-        favourites->refresh(
-            {{}, m_settings.favourites(), m_options.timeoutMs.value_or(m_settings.timeoutMs())});
+        favourites->refresh(requestFor(Favourites));
     }
     statusBar()->showMessage(QStringLiteral("%1 added to Favourites.").arg(server.toString()),
                              kMessageMs);

@@ -2,6 +2,7 @@
 
 #include "servers/browser_options.h"
 #include "servers/server_info.h"
+#include "servers/server_query.h"
 
 #include <QMainWindow>
 
@@ -58,6 +59,8 @@ private:
     Source currentSource() const;
     void switchSource(Source source);
     void refresh();
+    // What a refresh of `source` asks: this run's masters and servers, or the saved ones.
+    ServerQuery::Request requestFor(Source source) const;
     void sourceChanged();
     void updateStatus();
     void updateDetails(bool force);

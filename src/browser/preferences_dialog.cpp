@@ -19,14 +19,6 @@
 namespace fenmarch {
 namespace {
 
-QStringList EndpointTexts(const QList<Endpoint>& endpoints)
-{
-    QStringList texts;
-    for (const Endpoint& e : endpoints)
-        texts.append(e.toString());
-    return texts;
-}
-
 QPushButton* Button(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -174,9 +166,7 @@ void PreferencesDialog::resetMasters()
 
 void PreferencesDialog::chooseGameDir()
 {
-    const QString dir = m_chooser.chooseDirectory(
-        this, QStringLiteral("Choose the game directory (the one that holds id1)"),
-        m_gameDir->text());
+    const QString dir = m_chooser.chooseDirectory(this, kGameDirCaption, m_gameDir->text());
     if (!dir.isEmpty())
         m_gameDir->setText(dir);
 }

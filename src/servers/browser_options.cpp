@@ -1,12 +1,12 @@
 #include "servers/browser_options.h"
 
+#include "servers/server_query.h"
+
 #include <algorithm>
 
 namespace fenmarch {
 
 namespace {
-
-constexpr int kMaxTimeoutMs = 600000;
 
 QString Quoted(const QString& text)
 {

@@ -13,13 +13,13 @@ namespace fenmarch {
 // The command line of fenmarch-servers. Options given here apply to this run only and never
 // change the saved preferences.
 struct BrowserOptions {
-    bool list = false;              // --list: print JSON Lines instead of opening the window
-    QList<Endpoint> masters;        // --master HOST:PORT, repeatable
-    QList<Endpoint> servers;        // --server HOST:PORT, repeatable
-    std::optional<int> timeoutMs;   // --timeout MS
-    bool noFavourites = false;      // --no-favourites
-    QString gameDir;                // --game-dir DIR
-    QString link;                   // a qw:// link (any argument that is not an option), unchecked
+    bool list = false;            // --list: print JSON Lines instead of opening the window
+    QList<Endpoint> masters;      // --master HOST:PORT, repeatable
+    QList<Endpoint> servers;      // --server HOST:PORT, repeatable
+    std::optional<int> timeoutMs; // --timeout MS
+    bool noFavourites = false;    // --no-favourites
+    QString gameDir;              // --game-dir DIR
+    QString link;                 // a qw:// link (any argument that is not an option), unchecked
 };
 
 // Parses the arguments after the program's name. A malformed option or address gives nullopt

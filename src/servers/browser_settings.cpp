@@ -10,7 +10,6 @@ namespace fenmarch {
 namespace {
 
 constexpr int kMinTimeoutMs = 100;
-constexpr int kMaxTimeoutMs = 600000;
 
 QList<Endpoint> ReadEndpoints(const QSettings& store, const QString& key, quint16 defaultPort)
 {
@@ -26,10 +25,7 @@ QList<Endpoint> ReadEndpoints(const QSettings& store, const QString& key, quint1
 
 void WriteEndpoints(QSettings& store, const QString& key, const QList<Endpoint>& endpoints)
 {
-    QStringList texts;
-    for (const Endpoint& endpoint : endpoints)
-        texts.append(endpoint.toString());
-    store.setValue(key, texts);
+    store.setValue(key, EndpointTexts(endpoints));
 }
 
 } // namespace

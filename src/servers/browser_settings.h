@@ -33,7 +33,7 @@ public:
     bool spectator() const;
     void setSpectator(bool spectator);
 
-    QList<Endpoint> favourites() const; // in the order they were added
+    QList<Endpoint> favourites() const;        // in the order they were added
     void addFavourite(const Endpoint& server); // a favourite already there is not repeated
     void removeFavourite(const Endpoint& server);
     QList<Endpoint> recent() const; // the last servers joined, newest first, at most 20

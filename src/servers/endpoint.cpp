@@ -57,4 +57,12 @@ std::optional<Endpoint> ParseEndpoint(QStringView text, quint16 defaultPort)
     return endpoint;
 }
 
+QStringList EndpointTexts(const QList<Endpoint>& endpoints)
+{
+    QStringList texts;
+    for (const Endpoint& endpoint : endpoints)
+        texts.append(endpoint.toString());
+    return texts;
+}
+
 } // namespace fenmarch

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -23,5 +25,8 @@ struct Endpoint {
 // given, is a decimal number from 1 to 65535, and `defaultPort` when absent. Anything else
 // (blanks, an empty host, a second colon, a sign) gives nullopt.
 std::optional<Endpoint> ParseEndpoint(QStringView text, quint16 defaultPort);
+
+// Each endpoint as "host:port".
+QStringList EndpointTexts(const QList<Endpoint>& endpoints);
 
 } // namespace fenmarch

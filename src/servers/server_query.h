@@ -14,6 +14,7 @@ namespace fenmarch {
 class HostResolver;
 
 inline constexpr int kDefaultTimeoutMs = 1000;
+inline constexpr int kMaxTimeoutMs = 600000; // the longest a player may ask for
 
 // One refresh of a server list: asks every master for its list and every listed or given
 // server for its status, over one UDP socket, paced, on the thread it lives in and without

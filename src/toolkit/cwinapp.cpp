@@ -1,26 +1,16 @@
 #include "toolkit/cwinapp.h"
 
+#include "platform/display.h"
 #include "toolkit/dialog_units.h"
 
 #include <QApplication>
 #include <QFont>
 #include <cstdio>
-#include <cstdlib>
 
 namespace fenmarch {
 namespace {
 
 CWinApp* g_app = nullptr;
-
-bool HasDisplay()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
