@@ -1,3 +1,5 @@
+#include "dialog_fakes.h"
+
 #include "browser/browser_dialogs.h"
 #include "browser/join_flow.h"
 #include "launch/recording.h"
@@ -19,7 +21,9 @@
 namespace fenmarch {
 namespace {
 
+using testing::FixedChooser;
 using testing::ReadFile;
+using testing::RecordingMessages;
 using testing::TempDir;
 using testing::WriteFile;
 namespace fs = std::filesystem;
@@ -159,23 +163,6 @@ TEST_F(JoinTest, FailuresNameWhatFailedAndLeaveTheOldFile)
     EXPECT_TRUE(fs::is_empty(noId1.path()));
     EXPECT_EQ(Starts(0).size(), 0u);
 }
-
-class RecordingMessages final : public MessagePresenter {
-public:
-    void showError(QWidget*, const QString& text) override { errors.append(text); }
-    QStringList errors;
-};
-
-class FixedChooser final : public DirectoryChooser {
-public:
-    QString chooseDirectory(QWidget*, const QString&, const QString&) override
-    {
-        ++asked;
-        return answer;
-    }
-    QString answer;
-    int asked = 0;
-};
 
 // The flow asks for a game directory only when none is known, keeps the one chosen, never
 // stores the one given for the run, and adds joined servers to Recent.

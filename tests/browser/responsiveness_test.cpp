@@ -1,3 +1,5 @@
+#include "dialog_fakes.h"
+
 #include "browser/browser_dialogs.h"
 #include "browser/join_flow.h"
 #include "browser/main_window.h"
@@ -20,12 +22,6 @@
 namespace fenmarch {
 namespace {
 
-class NoDialogs final : public MessagePresenter, public DirectoryChooser {
-public:
-    void showError(QWidget*, const QString&) override {}
-    QString chooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-};
-
 // While 5,000 stand-in servers answer, the real window shows them as they come and keeps
 // answering input: a 5 ms probe timer is never held up for long. Updating and re-sorting the
 // table per reply instead of per batch holds it up for seconds.
@@ -42,9 +38,10 @@ TEST(WindowResponsiveness, FillsFromFiveThousandServersWithoutLongStalls)
     AtomicFileReplacer files;
     DetachedProgramRunner programs;
     const ServerJoiner joiner(files, programs, "/nonexistent/fenmarch");
-    NoDialogs dialogs;
-    JoinFlow flow(settings, {}, joiner, dialogs, dialogs);
-    MainWindow window(settings, options, flow, dialogs);
+    testing::RecordingMessages messages;
+    testing::FixedChooser chooser;
+    JoinFlow flow(settings, {}, joiner, messages, chooser);
+    MainWindow window(settings, options, flow, chooser);
 
     QElapsedTimer clock;
     qint64 last = 0;

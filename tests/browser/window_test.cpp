@@ -1,3 +1,5 @@
+#include "dialog_fakes.h"
+
 #include "browser/browser_dialogs.h"
 #include "browser/join_flow.h"
 #include "browser/main_window.h"
@@ -71,12 +73,20 @@ QList<ServerInfo> SampleServers()
             Up("127.0.0.2:27501", 10, 16, 16, "Full House", "dm6")};
 }
 
-TEST(ServerTable, SortsEveryColumnByItsValueWithUnansweredServersLast)
-{
+// The sample servers in a table, seen through the filter and sort model.
+class SampleView : public ::testing::Test {
+protected:
+    SampleView()
+    {
+        table.apply(SampleServers());
+        view.setServerModel(&table);
+    }
     ServerTableModel table;
-    table.apply(SampleServers());
     ServerFilterModel view;
-    view.setServerModel(&table);
+};
+
+TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
+{
     // Unanswered servers have no players: only the answered ones have an order there.
     const std::tuple<int, Qt::SortOrder, std::vector<std::string>> cases[] = {
         {ServerTableModel::Ping,
@@ -113,12 +123,8 @@ TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
     EXPECT_EQ(table.rowOf("127.0.0.2:27500"), 0);
 }
 
-TEST(ServerFilter, HidesWhatTheFilterBarExcludes)
+TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
 {
-    ServerTableModel table;
-    table.apply(SampleServers());
-    ServerFilterModel view;
-    view.setServerModel(&table);
     view.sort(ServerTableModel::Address, Qt::AscendingOrder);
     const std::pair<ServerFilter, std::vector<std::string>> cases[] = {
         {{"gORM"}, {"127.0.0.10:27500"}},
@@ -157,17 +163,6 @@ public:
     int starts = 0;
 };
 
-class NoChooser final : public DirectoryChooser {
-public:
-    QString chooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-};
-
-class NoMessages final : public MessagePresenter {
-public:
-    void showError(QWidget*, const QString& text) override { errors.append(text); }
-    QStringList errors;
-};
-
 // The real window offscreen, over a game directory and preferences of its own; the options
 // point the refresh at a loopback port where nothing answers.
 class WindowTest : public ::testing::Test {
@@ -198,8 +193,8 @@ protected:
     NoFiles m_files;
     NoPrograms m_programs;
     ServerJoiner m_joiner{m_files, m_programs, "/opt/fenmarch"};
-    NoMessages m_messages;
-    NoChooser m_chooser;
+    testing::RecordingMessages m_messages;
+    testing::FixedChooser m_chooser;
     JoinFlow m_flow{m_settings, m_options.gameDir, m_joiner, m_messages, m_chooser};
 };
 
@@ -264,14 +259,9 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
 
 TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
 {
-    class Chooser final : public DirectoryChooser {
-        QString chooseDirectory(QWidget*, const QString&, const QString&) override
-        {
-            return "/games/quake";
-        }
-    } chooser;
+    m_chooser.answer = "/games/quake";
     for (const bool ok : {false, true}) {
-        PreferencesDialog dialog(m_settings, chooser);
+        PreferencesDialog dialog(m_settings, m_chooser);
         dialog.show();
         auto* newMaster = dialog.findChild<QLineEdit*>("newMaster");
         QTest::keyClicks(newMaster, "127.0.0.1:27001");

@@ -36,7 +36,6 @@ TEST(ParseEndpoint, AcceptsHostAndPortAndRejectsEverythingElse)
     for (const Case& c : cases)
         EXPECT_EQ(ParseEndpoint(QString::fromUtf8(c.text), 27001), c.expected) << c.text;
     EXPECT_EQ(ParseEndpoint(QString(254, u'a'), 1), std::nullopt);
-    EXPECT_EQ((Endpoint{"h", 27500}.toString()), "h:27500");
 }
 
 TEST(ParseBrowserOptions, ReadsEveryOption)

@@ -15,13 +15,18 @@ Endpoint Server(int n)
     return {QStringLiteral("10.0.0.%1").arg(n), 27500};
 }
 
-TEST(BrowserSettings, KeepsEveryValueAcrossStores)
+// Preferences in a file of the case's own.
+class BrowserSettingsTest : public ::testing::Test {
+protected:
+    TempDir m_dir;
+    const QString m_file = QString::fromStdString((m_dir / "servers.ini").string());
+    QSettings m_store{m_file, QSettings::IniFormat};
+};
+
+TEST_F(BrowserSettingsTest, KeepsEveryValueAcrossStores)
 {
-    TempDir dir;
-    const QString file = QString::fromStdString((dir / "servers.ini").string());
     {
-        QSettings store(file, QSettings::IniFormat);
-        BrowserSettings settings(store);
+        BrowserSettings settings(m_store);
         EXPECT_EQ(settings.masters(), BrowserSettings::defaultMasters());
         EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
         settings.setMasters({{"127.0.0.1", 27001}});
@@ -33,8 +38,9 @@ TEST(BrowserSettings, KeepsEveryValueAcrossStores)
         settings.addFavourite(Server(1));
         settings.addFavourite(Server(2));
         settings.addFavourite(Server(1));
+        m_store.sync();
     }
-    QSettings store(file, QSettings::IniFormat);
+    QSettings store(m_file, QSettings::IniFormat);
     BrowserSettings settings(store);
     EXPECT_EQ(settings.masters(), (QList<Endpoint>{{"127.0.0.1", 27001}}));
     EXPECT_EQ(settings.timeoutMs(), 250);
@@ -51,11 +57,9 @@ TEST(BrowserSettings, KeepsEveryValueAcrossStores)
     EXPECT_TRUE(settings.masters().isEmpty());
 }
 
-TEST(BrowserSettings, RecentIsNewestFirstWithoutRepeatsAndAtMostTwenty)
+TEST_F(BrowserSettingsTest, RecentIsNewestFirstWithoutRepeatsAndAtMostTwenty)
 {
-    TempDir dir;
-    QSettings store(QString::fromStdString((dir / "servers.ini").string()), QSettings::IniFormat);
-    BrowserSettings settings(store);
+    BrowserSettings settings(m_store);
     for (int n = 1; n <= 25; ++n)
         settings.addRecent(Server(n));
     settings.addRecent(Server(10));
@@ -67,13 +71,11 @@ TEST(BrowserSettings, RecentIsNewestFirstWithoutRepeatsAndAtMostTwenty)
     EXPECT_EQ(recent.back(), Server(6)); // 10 moved to the front, so 6 is still in
 }
 
-TEST(BrowserSettings, SkipsHandEditedEntriesThatAreNotAddresses)
+TEST_F(BrowserSettingsTest, SkipsHandEditedEntriesThatAreNotAddresses)
 {
-    TempDir dir;
-    QSettings store(QString::fromStdString((dir / "servers.ini").string()), QSettings::IniFormat);
-    store.setValue("favourites", QStringList{"10.0.0.1", "bad host", "10.0.0.1:27500", "x:0"});
-    store.setValue("timeoutMs", "-3");
-    BrowserSettings settings(store);
+    m_store.setValue("favourites", QStringList{"10.0.0.1", "bad host", "10.0.0.1:27500", "x:0"});
+    m_store.setValue("timeoutMs", "-3");
+    BrowserSettings settings(m_store);
     EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(1)}));
     EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
 }

@@ -75,35 +75,38 @@ TEST(ListCommand, ExitStatusSaysWhetherThereIsAList)
     EXPECT_TRUE(malformed.lines.isEmpty());
     EXPECT_EQ(malformed.errors.count('\n'), 1) << malformed.errors.toStdString();
 
-    const BrowserRun noMaster =
-        RunBrowser({"--list", "--master", silentMaster, "--timeout", "200"}, config);
-    EXPECT_EQ(noMaster.exitCode, 1);
-    EXPECT_TRUE(noMaster.lines.isEmpty());
-    EXPECT_TRUE(noMaster.errors.contains(silentMaster + ": no answer within 200 ms"))
-        << noMaster.errors.toStdString();
-
-    // A server given by name (the one name tests may resolve) makes a list.
-    const BrowserRun byName =
-        RunBrowser({"--list", "--master", silentMaster, "--timeout", "300", "--server",
-                    "localhost:" + QString::number(farm.servers[0].port)},
-                   config);
-    EXPECT_EQ(byName.exitCode, 0);
-    ASSERT_EQ(byName.lines.size(), 1);
-    EXPECT_TRUE(byName.lines[0].startsWith("{\"address\":\"" + farm.servers[0].toString().toUtf8() +
-                                           "\",\"status\":\"up\""));
-
-    // A favourite from the preferences is asked too, so there is a list.
+    // The silent master alone makes no list; a server given by name (the one name tests may
+    // resolve), or a favourite from the preferences, is asked too, so there is one.
     TempDir withFavourite;
     testing::WriteFile(withFavourite / "fenmarch/fenmarch-servers.ini",
                        "[General]\nfavourites=" + farm.servers[1].toString().toStdString() + "\n");
-    const BrowserRun favourite =
-        RunBrowser({"--list", "--master", silentMaster, "--timeout", "300"}, withFavourite);
-    EXPECT_EQ(favourite.exitCode, 0);
-    ASSERT_EQ(favourite.lines.size(), 1);
-    EXPECT_TRUE(favourite.lines[0].contains(farm.servers[1].toString().toUtf8()));
-    const BrowserRun noFavourites = RunBrowser(
-        {"--list", "--master", silentMaster, "--timeout", "200", "--no-favourites"}, withFavourite);
-    EXPECT_EQ(noFavourites.exitCode, 1);
+    const QString byName = "localhost:" + QString::number(farm.servers[0].port);
+    struct Case {
+        QStringList arguments;
+        const TempDir& config;
+        std::optional<Endpoint> listed;
+    };
+    const Case cases[] = {
+        {{}, config, std::nullopt},
+        {{"--server", byName}, config, farm.servers[0]},
+        {{}, withFavourite, farm.servers[1]},
+        {{"--no-favourites"}, withFavourite, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QStringList arguments =
+            QStringList{"--list", "--master", silentMaster, "--timeout", "300"} + c.arguments;
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const BrowserRun run = RunBrowser(arguments, c.config);
+        EXPECT_EQ(run.exitCode, c.listed ? 0 : 1);
+        ASSERT_EQ(run.lines.size(), c.listed ? 1 : 0);
+        if (!c.listed)
+            EXPECT_TRUE(run.errors.contains(silentMaster + ": no answer within 300 ms"))
+                << run.errors.toStdString();
+        else
+            EXPECT_TRUE(run.lines[0].startsWith("{\"address\":\"" + c.listed->toString().toUtf8() +
+                                                "\",\"status\":\"up\""))
+                << run.lines[0].toStdString();
+    }
 }
 
 } // namespace
