@@ -1,9 +1,12 @@
-// Feeds any bytes to the server browser's reply parsers, as a datagram from a master or a
-// game server: as they are, and behind a list header and a status header so that every input
-// reaches the entries and the serverinfo. Checks the bounds on what one reply may add, that a
-// master list holds only server addresses, that every text is readable ASCII, and that the
-// command line's JSON for the result is valid.
+// Feeds any bytes to the server browser's reply parsers, as a datagram from a master, a game
+// server or a proxy: as they are, and behind a list header and a status header so that every
+// input reaches the entries and the serverinfo. Checks the bounds on what one reply keeps,
+// that a master list holds only server addresses (and loopback ones only from a master on
+// loopback), that the counts agree with the clients kept, that a proxy has neither players
+// nor spectators, that every text is readable ASCII, and that the command line's JSON for the
+// result is valid.
 
+#include "servers/quake_text.h"
 #include "servers/server_json.h"
 #include "servers/server_replies.h"
 
@@ -33,13 +36,16 @@ void CheckReadable(const QString& text)
 
 void CheckMasterReply(const QByteArray& datagram)
 {
-    const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram);
-    if (!list)
-        return;
-    Check(list->size() <= (datagram.size() - 6) / 6);
-    for (const ServerAddress& address : *list) {
-        Check(address.port != 0);
-        Check(address.ip >> 24 != 0 && address.ip >> 24 < 224);
+    for (const bool fromLoopback : {false, true}) {
+        const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram, fromLoopback);
+        if (!list)
+            return;
+        Check(list->size() <= (datagram.size() - 6) / 6);
+        for (const ServerAddress& address : *list) {
+            Check(address.port != 0);
+            Check(address.ip >> 24 != 0 && address.ip >> 24 < 224);
+            Check(fromLoopback || address.ip >> 24 != 127);
+        }
     }
 }
 
@@ -49,17 +55,35 @@ void CheckStatusReply(const QByteArray& datagram)
     info.address = QStringLiteral("192.0.2.1:27500");
     if (!ParseStatusReply(datagram, &info))
         return;
-    Check(info.info.size() <= kMaxInfoPairs);
-    Check(info.playerList.size() <= kMaxClientLines);
-    Check(info.players + info.spectators == info.playerList.size());
-    Check(info.maxPlayers >= 0);
+    Check(info.info.size() <= kMaxRulesKept);
+    Check(info.playerList.size() <= kMaxClientsKept);
+    int players = 0, spectators = 0;
+    for (const PlayerInfo& player : info.playerList) {
+        Check(!(player.bot && player.spectator));
+        Check(player.ping >= 0);
+        if (!player.bot)
+            ++(player.spectator ? spectators : players);
+    }
+    if (info.proxy) {
+        Check(info.players == 0 && info.spectators == 0 && info.mode == "proxy");
+    } else if (info.playerList.size() < kMaxClientsKept) {
+        Check(info.players == players && info.spectators == spectators);
+    } else {
+        Check(info.players >= players && info.spectators >= spectators);
+    }
+    Check(info.maxPlayers >= 0 && info.maxSpectators >= 0);
+    Check(ReadableQuakeText(info.rawName) == info.name);
+    Check(ReadableQuakeText(info.rawMap) == info.map);
     CheckReadable(info.name);
     CheckReadable(info.map);
+    CheckReadable(info.mode);
+    CheckReadable(info.matchStatus);
     for (const auto& [key, value] : info.info) {
         CheckReadable(key);
         CheckReadable(value);
     }
     for (const PlayerInfo& player : info.playerList) {
+        Check(ReadableQuakeText(player.rawName) == player.name);
         CheckReadable(player.name);
         CheckReadable(player.team);
     }
@@ -73,6 +97,7 @@ void CheckStatusReply(const QByteArray& datagram)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    Check(IsPingReply(bytes) == (bytes == "l"));
     CheckMasterReply(bytes);
     const QByteArray marker(4, '\xFF');
     CheckMasterReply(marker + "d\n" + bytes);

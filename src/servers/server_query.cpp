@@ -36,7 +36,9 @@ constexpr qint64 kMasterQuietMs = 150;
 constexpr int kMaxServers = 50000;
 
 const QByteArray kMasterQuery = QByteArrayLiteral("c\n");
-const QByteArray kStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFstatus\n");
+// Serverinfo, players, spectators and the team field; servers that do not know the flags
+// answer as to a plain "status".
+const QByteArray kStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFstatus 23\n");
 constexpr QByteArrayView kMasterReplyStart("\xFF\xFF\xFF\xFF"
                                            "d");
 
@@ -201,7 +203,7 @@ struct ServerQuery::Private {
             if (master.address != sender ||
                 (master.state != Master::Waiting && master.state != Master::Answered))
                 continue;
-            if (!list && !(list = ParseMasterReply(datagram)))
+            if (!list && !(list = ParseMasterReply(datagram, sender.ip >> 24 == 127)))
                 return;
             master.state = Master::Answered;
             master.lastReplyAt = clock.elapsed();

@@ -1,4 +1,5 @@
 #include "servers/browser_options.h"
+#include "servers/host_resolver.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,30 @@ TEST(ParseEndpoint, AcceptsHostAndPortAndRejectsEverythingElse)
     for (const Case& c : cases)
         EXPECT_EQ(ParseEndpoint(QString::fromUtf8(c.text), 27001), c.expected) << c.text;
     EXPECT_EQ(ParseEndpoint(QString(254, u'a'), 1), std::nullopt);
+}
+
+// Only four decimal parts are an address; anything else goes to the resolver, never to
+// the address that inet_aton would make of it.
+TEST(ParseIpv4Literal, TakesOnlyFourDecimalParts)
+{
+    const std::pair<const char*, quint32> cases[] = {
+        {"127.0.0.1", 0x7F000001},
+        {"255.255.255.255", 0xFFFFFFFF},
+        {"010.0.0.1", 0x0A000001},
+        {"10.1", 0},
+        {"10.0.1", 0},
+        {"0x7f.0.0.1", 0},
+        {"1.2.3.256", 0},
+        {"1.2.3.4.5", 0},
+        {"1.2..4", 0},
+        {"1.2.3.+4", 0},
+        {"1.2.3.0004", 0},
+        {"localhost", 0},
+    };
+    for (const auto& [text, ip] : cases) {
+        const QHostAddress address = ParseIpv4Literal(text);
+        EXPECT_EQ(address.isNull() ? 0 : address.toIPv4Address(), ip) << text;
+    }
 }
 
 TEST(ParseBrowserOptions, ReadsEveryOption)

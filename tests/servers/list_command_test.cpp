@@ -51,8 +51,10 @@ TEST(ListCommand, PrintsAnsweredServersThenTimedOutOnesAsJsonLines)
 
     const QRegularExpression up(
         R"(^\{"address":"127\.0\.0\.1:\d+","status":"up","ping":\d+,"name":"[^"]*","map":"[^"]+",)"
-        R"("players":\d+,"maxPlayers":\d+,"spectators":\d+,"gameDir":"[^"]+","info":\{"hostname":)"
-        R"(.*\},"playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,"ping":\d+,"team":"[^"]*"\},?)*\]\}$)");
+        R"("mode":"[^"]+","matchStatus":"[^"]*","players":\d+,"maxPlayers":\d+,"spectators":\d+,)"
+        R"("maxSpectators":\d+,"gameDir":"[^"]+","proxy":(true|false),"info":\{"hostname":.*\},)"
+        R"("playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,"ping":\d+,"team":"[^"]*",)"
+        R"("spectator":(true|false),"bot":(true|false)\},?)*\]\}$)");
     const QRegularExpression timeout(R"(^\{"address":"127\.0\.0\.1:\d+","status":"timeout"\}$)");
     for (int i = 0; i < 10; ++i) {
         const QString line = QString::fromUtf8(run.lines[i]);
