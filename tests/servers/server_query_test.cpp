@@ -3,9 +3,11 @@
 #include "servers/server_query.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <time.h>
@@ -40,7 +42,8 @@ public:
 // Everything one refresh reported.
 struct Outcome {
     QList<ServerInfo> listed;
-    QList<ServerInfo> updated;
+    QList<ServerInfo> updated;               // servers of the refresh
+    QList<ServerInfo> unresolved;            // entries for names that could not be resolved
     QStringList failed;                      // "endpoint: reason"
     QList<std::pair<QString, int>> answered; // masters and what they added
     int finished = 0;
@@ -65,7 +68,8 @@ qint64 ThreadCpuNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-Outcome Refresh(const ServerQuery::Request& request)
+// Runs a refresh to its end; `whileRunning` is called once it has started.
+Outcome Refresh(const ServerQuery::Request& request, const std::function<void()>& whileRunning = {})
 {
     EnsureApplication();
     ServerQuery query(std::make_unique<FakeResolver>());
@@ -73,8 +77,11 @@ Outcome Refresh(const ServerQuery::Request& request)
     QEventLoop loop;
     QObject::connect(&query, &ServerQuery::serversListed,
                      [&](const QList<ServerInfo>& servers) { outcome.listed += servers; });
-    QObject::connect(&query, &ServerQuery::serversUpdated,
-                     [&](const QList<ServerInfo>& servers) { outcome.updated += servers; });
+    QObject::connect(&query, &ServerQuery::serversUpdated, [&](const QList<ServerInfo>& servers) {
+        for (const ServerInfo& info : servers)
+            (info.status == ServerStatus::Unresolved ? outcome.unresolved : outcome.updated)
+                .append(info);
+    });
     QObject::connect(&query, &ServerQuery::sourceFailed, [&](const QString& e, const QString& r) {
         outcome.failed.append(e + ": " + r);
     });
@@ -104,6 +111,8 @@ Outcome Refresh(const ServerQuery::Request& request)
     probe.start(2);
     query.start(request);
     EXPECT_TRUE(query.isRunning());
+    if (whileRunning)
+        whileRunning();
     loop.exec();
     outcome.wallMs = wall.elapsed();
     EXPECT_FALSE(query.isRunning());
@@ -150,6 +159,10 @@ TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
     ExpectEachServerOnce(outcome, Addresses(farm.servers));
     EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers));
     EXPECT_EQ(outcome.listed[0].queriedAs, farm.servers[0].toString()); // asked directly
+    ASSERT_EQ(outcome.unresolved.size(), 1);
+    EXPECT_EQ(std::tie(outcome.unresolved[0].address, outcome.unresolved[0].queriedAs,
+                       outcome.unresolved[0].problem),
+              std::tuple("", "bad.test:27500", "Host bad.test not found"));
     EXPECT_EQ(outcome.failed,
               (QStringList{"nowhere.test:27000: Host nowhere.test not found",
                            "bad.test:27500: Host bad.test not found",
@@ -169,6 +182,62 @@ TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
     }
     EXPECT_EQ(players, farm.players);
     EXPECT_EQ(spectators, farm.spectators);
+}
+
+// A query of its own on a worker thread, as the window runs one for the selected server. It
+// is deleted in its thread when it has finished.
+class WorkerQuery {
+public:
+    explicit WorkerQuery(const ServerQuery::Request& request)
+    {
+        auto* query = new ServerQuery(std::make_unique<FakeResolver>());
+        query->moveToThread(&m_thread);
+        QObject::connect(query, &ServerQuery::serversUpdated, &m_thread,
+                         [this](const QList<ServerInfo>& servers) { updated += servers; });
+        QObject::connect(query, &ServerQuery::finished, &m_thread, [this] { finished = true; });
+        QObject::connect(query, &ServerQuery::finished, query, &QObject::deleteLater);
+        m_thread.start();
+        QMetaObject::invokeMethod(query, [query, request] { query->start(request); });
+    }
+    ~WorkerQuery()
+    {
+        m_thread.quit(); // a finished thread deletes the query's remains
+        m_thread.wait();
+    }
+
+    QList<ServerInfo> updated;
+    bool finished = false;
+
+private:
+    QThread m_thread;
+};
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+TEST(ServerQuery, AsksOneServerOnAWorkerThreadBesideARunningRefresh)
+{
+    FarmProcess farm({"--servers", "2000", "--seed", "4", "--delay", "20-60"});
+    ASSERT_TRUE(farm.ready());
+    const Endpoint selected{"farm.test", farm.servers[1].port};
+    std::optional<WorkerQuery> single;
+    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs}, [&] {
+        single.emplace(ServerQuery::Request{{}, {selected}, kDefaultTimeoutMs});
+    });
+    ExpectEachServerOnce(outcome, Addresses(farm.servers));
+    EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers));
+
+    ASSERT_TRUE(WaitFor([&] { return single->finished; }));
+    ASSERT_EQ(single->updated.size(), 1);
+    const ServerInfo& info = single->updated[0];
+    EXPECT_EQ(std::tie(info.address, info.queriedAs, info.status),
+              std::tuple(farm.servers[1].toString(), selected.toString(), ServerStatus::Up));
+    EXPECT_GE(info.ping, 20);
 }
 
 TEST(ServerQuery, RetriesTimesOutAndDropsDamagedAndStrayReplies)
