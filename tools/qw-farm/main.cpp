@@ -3,6 +3,9 @@
 // the kernel picks; the farm never sends to any other address than a query came from, and
 // that only on loopback.
 //
+// The options are described in farm_options.h, what servers and proxies say in
+// farm_content.h.
+//
 //   fenmarch-qw-farm [--servers N] [--seed S] [--delay MIN-MAX] [--delays MS,MS,...]
 //                    [--silent-percent P] [--lifetime SECONDS]
 //                    [--masters M] [--silent-masters K] [--damaged-percent P]
@@ -224,10 +227,14 @@ int main(int argc, char** argv)
     std::mt19937 random(options.seed);
     std::shuffle(order.begin(), order.end(), random);
     const auto share = [&](int percent) { return (options.servers * percent + 50) / 100; };
-    const int silent = share(options.silentPercent);
-    const int damaged = share(options.damagedPercent);
-    const int retry = share(options.retryPercent);
-    const int old = share(options.oldPercent);
+    // Where each share ends in the shuffled order; shares rounded up never pass the last server.
+    int cut[4] = {};
+    const int percents[4] = {options.silentPercent, options.damagedPercent, options.retryPercent,
+                             options.oldPercent};
+    for (int i = 0, sum = 0; i < 4; ++i)
+        cut[i] = std::min(options.servers, sum += share(percents[i]));
+    const int silent = cut[0], damaged = cut[1] - cut[0], retry = cut[2] - cut[1],
+              old = cut[3] - cut[2];
 
     std::vector<Server> servers(static_cast<std::size_t>(options.servers));
     int players = 0, spectators = 0;
@@ -235,8 +242,6 @@ int main(int argc, char** argv)
     for (int rank = 0; rank < options.servers; ++rank) {
         const int index = order[static_cast<std::size_t>(rank)];
         Server& server = servers[static_cast<std::size_t>(index)];
-        const int cut[] = {silent, silent + damaged, silent + damaged + retry,
-                           silent + damaged + retry + old};
         server.behaviour = rank < cut[0]   ? Behaviour::Silent
                            : rank < cut[1] ? Behaviour::Damaged
                            : rank < cut[2] ? Behaviour::AnswersOnRetry
@@ -400,8 +405,13 @@ int main(int argc, char** argv)
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
         const timespec timeout{static_cast<time_t>(seconds.count()),
                                static_cast<long>((wait - seconds).count())};
-        const int ready = ::epoll_pwait2(epoll, events.data(), static_cast<int>(events.size()),
-                                         &timeout, &whileWaiting);
+        int ready = ::epoll_pwait2(epoll, events.data(), static_cast<int>(events.size()), &timeout,
+                                   &whileWaiting);
+        if (ready < 0 && errno == ENOSYS) // kernels before 5.11: whole milliseconds, rounded up
+            ready = ::epoll_pwait(
+                epoll, events.data(), static_cast<int>(events.size()),
+                static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()),
+                &whileWaiting);
         if (ready < 0 && errno != EINTR)
             Die(std::string("epoll_pwait2: ") + std::strerror(errno));
         for (int e = 0; e < ready; ++e) {
