@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -141,22 +142,29 @@ void ExpectEachServerOnce(const Outcome& outcome, const QSet<QString>& expected)
     EXPECT_EQ(QSet<QString>(updated.begin(), updated.end()), expected);
 }
 
+// Masters that keep sending empty lists, one of them given under two names, a silent one,
+// names that do not resolve; servers of today (teams, spectators, the match bot, modes),
+// old ones answering plain status, and proxies.
 TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
 {
     FarmProcess farm({"--servers", "40", "--seed", "7", "--delay", "5-60", "--masters", "3",
-                      "--silent-masters", "1", "--junk-entries", "--entries-per-datagram", "7"});
+                      "--silent-masters", "1", "--junk-entries", "--entries-per-datagram", "7",
+                      "--old-percent", "20", "--proxies", "2", "--master-flood", "30"});
     ASSERT_TRUE(farm.ready());
     ServerQuery::Request request;
-    request.masters = farm.masters;
-    request.masters[0].host = "farm.test"; // by name, through the resolver
+    request.masters = {{"farm.test", farm.masters[0].port}}; // by name, through the resolver
+    request.masters += farm.masters;
     request.masters.append({"nowhere.test", 27000});
     request.servers = {farm.servers[0], {"bad.test", 27500}};
     request.timeoutMs = 600;
     const Outcome outcome = Refresh(request);
 
+    // The lists end a timeout after the masters were asked, however long they flood.
     EXPECT_EQ(outcome.finished, 1);
-    ExpectEachServerOnce(outcome, Addresses(farm.servers));
-    EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers));
+    EXPECT_LT(outcome.wallMs, 1000);
+    // Nothing of the junk entries: 0.0.0.0, port 0 and the repeats.
+    ExpectEachServerOnce(outcome, Addresses(farm.servers + farm.proxies));
+    EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers + farm.proxies));
     EXPECT_EQ(outcome.listed[0].queriedAs, farm.servers[0].toString()); // asked directly
     ASSERT_EQ(outcome.unresolved.size(), 1);
     EXPECT_EQ(std::tie(outcome.unresolved[0].address, outcome.unresolved[0].queriedAs,
@@ -166,21 +174,33 @@ TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
               (QStringList{"nowhere.test:27000: Host nowhere.test not found",
                            "bad.test:27500: Host bad.test not found",
                            farm.masters[2].toString() + ": no answer within 600 ms"}));
-    ASSERT_EQ(outcome.answered.size(), 2);
-    EXPECT_EQ(outcome.answered[0].second + outcome.answered[1].second, 39);
+    // Both names of the first master answered; the servers count for one of them.
+    ASSERT_EQ(outcome.answered.size(), 3);
+    EXPECT_EQ(outcome.answered[0].second + outcome.answered[1].second + outcome.answered[2].second,
+              39 + 2);
 
     int players = 0, spectators = 0;
+    QSet<QString> modes, teams;
     for (const ServerInfo& info : outcome.updated) {
         EXPECT_GE(info.ping, 5) << info.address.toStdString();
         EXPECT_LT(info.ping, 600);
         EXPECT_FALSE(info.name.isEmpty());
         EXPECT_GE(info.maxPlayers, 2); // duel servers have two slots
+        EXPECT_EQ(info.proxy, farm.proxies.contains(*ParseEndpoint(info.address, 1)));
         players += info.players;
         spectators += info.spectators;
-        EXPECT_EQ(info.playerList.size(), info.players + info.spectators);
+        const auto bots = std::count_if(info.playerList.cbegin(), info.playerList.cend(),
+                                        [](const PlayerInfo& p) { return p.bot; });
+        if (!info.proxy) {
+            EXPECT_EQ(info.playerList.size(), info.players + info.spectators + bots);
+        }
+        modes.insert(info.mode);
+        for (const PlayerInfo& player : info.playerList)
+            teams.insert(player.team);
     }
     EXPECT_EQ(players, farm.players);
     EXPECT_EQ(spectators, farm.spectators);
+    EXPECT_TRUE(modes.contains("proxy") && modes.contains("duel") && teams.size() > 2);
 }
 
 // A query of its own on a worker thread, as the window runs one for the selected server. It
@@ -239,6 +259,38 @@ TEST(ServerQuery, AsksOneServerOnAWorkerThreadBesideARunningRefresh)
     EXPECT_GE(info.ping, 20);
 }
 
+// Checks each farm server against what its behaviour and delay allow: Up with a ping no less
+// than its delay and not far above it, or Timeout with the reason; a damaged one may be either.
+void ExpectFarmOutcome(const Outcome& outcome, const FarmProcess& farm, int timeoutMs)
+{
+    QHash<QString, ServerInfo> byAddress;
+    for (const ServerInfo& info : outcome.updated)
+        byAddress.insert(info.address, info);
+    for (const testing::FarmServer& server : farm.serverDetails) {
+        const ServerInfo info = byAddress.value(server.endpoint.toString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 ms: ping %4")
+                         .arg(server.endpoint.toString(), server.behaviour)
+                         .arg(server.delayMs)
+                         .arg(info.ping)
+                         .toStdString());
+        // A retry answers only the second query, sent after half the timeout.
+        const int answerableMs = server.behaviour == "retry" ? timeoutMs / 2 : timeoutMs;
+        if (server.behaviour != "damaged") {
+            EXPECT_EQ(info.status, server.behaviour != "silent" && server.delayMs < answerableMs
+                                       ? ServerStatus::Up
+                                       : ServerStatus::Timeout);
+        }
+        if (info.status != ServerStatus::Up) {
+            EXPECT_EQ(info.problem, QStringLiteral("no answer within %1 ms").arg(timeoutMs));
+            continue;
+        }
+        EXPECT_GE(info.ping, server.delayMs);
+#ifndef FENMARCH_UNTIMED
+        EXPECT_LE(info.ping, server.delayMs + 40);
+#endif
+    }
+}
+
 TEST(ServerQuery, RetriesTimesOutAndDropsDamagedAndStrayReplies)
 {
     FarmProcess farm({"--servers", "60", "--seed", "3", "--delay", "5-40", "--silent-percent", "10",
@@ -251,15 +303,32 @@ TEST(ServerQuery, RetriesTimesOutAndDropsDamagedAndStrayReplies)
 
     // The stray sender's port was never asked and never shows up.
     ExpectEachServerOnce(outcome, Addresses(farm.servers));
-    const QSet<QString> timedOut = outcome.addresses(ServerStatus::Timeout);
-    // 6 silent ones, and the damaged ones whose reply is no status reply at all (a wrong
-    // type, or cut short before its header ends): at most 18 damaged in all.
-    EXPECT_GE(timedOut.size(), 6);
-    EXPECT_LE(timedOut.size(), 6 + 18);
-    // The 12 that answer only a retry, the 18 that answer at once, and some damaged ones.
-    EXPECT_GE(outcome.addresses(ServerStatus::Up).size(), 60 - 6 - 18);
+    ExpectFarmOutcome(outcome, farm, 500);
     EXPECT_GE(outcome.wallMs, 500);
     EXPECT_LT(outcome.wallMs, 3000);
+}
+
+// A reply that comes after the retry was sent may answer either query: the ping is never
+// taken from the retry alone. Under the default timeout (a retry after 500 ms): a server
+// 520 ms away answers the first query after the retry; one whose first query was lost
+// answers the retry 10 ms later; a second lost first query 300 ms away, and one 520 ms away
+// whose answer to the retry comes too late.
+TEST(ServerQuery, PingsAreNeverShorterThanTheRoundTrip)
+{
+    FarmProcess farm(
+        {"--servers", "4", "--seed", "1", "--retry-percent", "50", "--delays", "520,10,300,520"});
+    ASSERT_TRUE(farm.ready());
+    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs});
+    ExpectEachServerOnce(outcome, Addresses(farm.servers));
+    ExpectFarmOutcome(outcome, farm, kDefaultTimeoutMs);
+    QStringList shown;
+    for (const ServerInfo& info : outcome.updated)
+        shown.append(info.address + ' ' + QString::number(info.ping));
+    std::printf("pings: %s\n", qPrintable(shown.join(", ")));
+    QStringList world;
+    for (const testing::FarmServer& server : farm.serverDetails)
+        world.append(server.behaviour + ' ' + QString::number(server.delayMs));
+    EXPECT_EQ(world, (QStringList{"retry 520", "retry 10", "answers 300", "answers 520"}));
 }
 
 TEST(ServerQuery, StopEndsTheRefreshAtOnce)
