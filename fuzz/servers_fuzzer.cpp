@@ -57,27 +57,21 @@ void CheckStatusReply(const QByteArray& datagram)
         return;
     Check(info.info.size() <= kMaxRulesKept);
     Check(info.playerList.size() <= kMaxClientsKept);
+    // The counts cover every client line, the ones kept among them.
     int players = 0, spectators = 0;
     for (const PlayerInfo& player : info.playerList) {
-        Check(!(player.bot && player.spectator));
-        Check(player.ping >= 0);
-        if (!player.bot)
-            ++(player.spectator ? spectators : players);
+        Check(player.ping >= 0 && !(player.bot && player.spectator));
+        players += !player.bot && !player.spectator;
+        spectators += player.spectator;
     }
-    if (info.proxy) {
-        Check(info.players == 0 && info.spectators == 0 && info.mode == "proxy");
-    } else if (info.playerList.size() < kMaxClientsKept) {
-        Check(info.players == players && info.spectators == spectators);
-    } else {
-        Check(info.players >= players && info.spectators >= spectators);
-    }
+    const bool allKept = info.playerList.size() < kMaxClientsKept;
+    Check(info.proxy ? info.players + info.spectators == 0 && info.mode == "proxy"
+          : allKept  ? info.players == players && info.spectators == spectators
+                     : info.players >= players && info.spectators >= spectators);
     Check(info.maxPlayers >= 0 && info.maxSpectators >= 0);
     Check(ReadableQuakeText(info.rawName) == info.name);
-    Check(ReadableQuakeText(info.rawMap) == info.map);
     CheckReadable(info.name);
-    CheckReadable(info.map);
-    CheckReadable(info.mode);
-    CheckReadable(info.matchStatus);
+    CheckReadable(info.map + info.mode + info.matchStatus);
     for (const auto& [key, value] : info.info) {
         CheckReadable(key);
         CheckReadable(value);

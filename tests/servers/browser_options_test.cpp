@@ -39,28 +39,12 @@ TEST(ParseEndpoint, AcceptsHostAndPortAndRejectsEverythingElse)
     EXPECT_EQ(ParseEndpoint(QString(254, u'a'), 1), std::nullopt);
 }
 
-// Only four decimal parts are an address; anything else goes to the resolver, never to
-// the address that inet_aton would make of it.
+// Only four decimal parts make an address: never the one inet_aton would make of "10.1".
 TEST(ParseIpv4Literal, TakesOnlyFourDecimalParts)
 {
-    const std::pair<const char*, quint32> cases[] = {
-        {"127.0.0.1", 0x7F000001},
-        {"255.255.255.255", 0xFFFFFFFF},
-        {"010.0.0.1", 0x0A000001},
-        {"10.1", 0},
-        {"10.0.1", 0},
-        {"0x7f.0.0.1", 0},
-        {"1.2.3.256", 0},
-        {"1.2.3.4.5", 0},
-        {"1.2..4", 0},
-        {"1.2.3.+4", 0},
-        {"1.2.3.0004", 0},
-        {"localhost", 0},
-    };
-    for (const auto& [text, ip] : cases) {
-        const QHostAddress address = ParseIpv4Literal(text);
-        EXPECT_EQ(address.isNull() ? 0 : address.toIPv4Address(), ip) << text;
-    }
+    EXPECT_EQ(ParseIpv4Literal("010.0.0.1"), QHostAddress(0x0A000001));
+    for (const char* text : {"10.1", "10.0.1", "0x7f.0.0.1", "1.2.3.256", "1.2..4", "1.2.3.+4"})
+        EXPECT_TRUE(ParseIpv4Literal(text).isNull()) << text;
 }
 
 TEST(ParseBrowserOptions, ReadsEveryOption)

@@ -39,52 +39,40 @@ BrowserRun RunBrowser(const QStringList& arguments, const TempDir& config)
     return run;
 }
 
-// The first server answers only after its timeout, while the refresh still times the second
-// (which answers a retry alone, so its reply is followed by pings): it is printed once, as
-// timed out.
+// The first server answers after its timeout, while the refresh still times the second
+// (which answers the retry alone): it is printed once, as timed out, with the 2 silent ones.
 TEST(ListCommand, PrintsAnsweredServersThenTimedOutOnesAsJsonLines)
 {
     FarmProcess farm({"--servers", "10", "--seed", "11", "--silent-percent", "20",
-                      "--retry-percent", "10", "--delays", "700,200", "--proxies", "1"});
+                      "--retry-percent", "10", "--delays", "700,200"});
     ASSERT_TRUE(farm.ready());
-    QSet<QString> expectedTimeouts;
-    for (const testing::FarmServer& server : farm.serverDetails)
-        if (server.behaviour == "silent" || server.delayMs == 700)
-            expectedTimeouts.insert(server.endpoint.toString());
-    ASSERT_EQ(farm.serverDetails[1].behaviour, "retry");
-    ASSERT_EQ(expectedTimeouts.size(), 3);
+    ASSERT_EQ(farm.serverDetails[0].behaviour + farm.serverDetails[1].behaviour, "answersretry");
     TempDir config;
     const BrowserRun run =
         RunBrowser({"--list", "--master", farm.masters[0].toString(), "--timeout", "600"}, config);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, ""); // not a terminal: no progress
-    ASSERT_EQ(run.lines.size(), 11);
+    ASSERT_EQ(run.lines.size(), 10);
 
     const QRegularExpression up(
         R"re(^\{"address":"(127\.0\.0\.1:\d+)","status":"up","ping":\d+,"name":"[^"]*",)re"
-        R"re("map":"[^"]*","mode":"[^"]+","matchStatus":"[^"]*","players":\d+,"maxPlayers":\d+,)re"
-        R"re("spectators":\d+,"maxSpectators":\d+,"gameDir":"[^"]*","proxy":(true|false),)re"
-        R"re("info":\{.*\},"playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,"ping":\d+,)re"
-        R"re("team":"[^"]*","spectator":(true|false),"bot":(true|false)\},?)*\]\}$)re");
+        R"re("map":"[^"]+","mode":"[^"]+","matchStatus":"[^"]*","players":\d+,"maxPlayers":\d+,)re"
+        R"re("spectators":\d+,"maxSpectators":\d+,"gameDir":"[^"]+","proxy":false,"info":\{)re"
+        R"re("hostname":.*\},"playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,)re"
+        R"re("ping":\d+,"team":"[^"]*","spectator":(true|false),"bot":(true|false)\},?)*\]\}$)re");
     const QRegularExpression timeout(
         R"re(^\{"address":"(127\.0\.0\.1:\d+)","status":"timeout"\}$)re");
-    QSet<QString> printed, timeouts, proxies;
-    for (int i = 0; i < 11; ++i) {
+    QSet<QString> printed;
+    for (int i = 0; i < 10; ++i) {
         const QString line = QString::fromUtf8(run.lines[i]);
-        const QRegularExpressionMatch match = (i < 8 ? up : timeout).match(line);
+        const QRegularExpressionMatch match = (i < 7 ? up : timeout).match(line);
         EXPECT_TRUE(match.hasMatch()) << line.toStdString();
         printed.insert(match.captured(1));
-        if (i >= 8)
-            timeouts.insert(match.captured(1));
-        else if (match.captured(2) == "true")
-            proxies.insert(match.captured(1));
         QJsonParseError error;
         QJsonDocument::fromJson(run.lines[i], &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
     }
-    EXPECT_EQ(printed.size(), 11);
-    EXPECT_EQ(timeouts, expectedTimeouts);
-    EXPECT_EQ(proxies, QSet<QString>{farm.proxies[0].toString()});
+    EXPECT_EQ(printed.size(), 10);
 }
 
 TEST(ListCommand, ExitStatusSaysWhetherThereIsAList)

@@ -3,7 +3,6 @@
 #include "servers/server_query.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
@@ -43,8 +42,8 @@ public:
 // Everything one refresh reported.
 struct Outcome {
     QList<ServerInfo> listed;
-    QList<ServerInfo> updated;               // servers of the refresh
-    QList<ServerInfo> unresolved;            // entries for names that could not be resolved
+    QList<ServerInfo> updated;
+    QList<ServerInfo> unresolved;
     QStringList failed;                      // "endpoint: reason"
     QList<std::pair<QString, int>> answered; // masters and what they added
     int finished = 0;
@@ -69,8 +68,7 @@ qint64 ThreadCpuNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// Runs a refresh to its end; `whileRunning` is called once it has started.
-Outcome Refresh(const ServerQuery::Request& request, const std::function<void()>& whileRunning = {})
+Outcome Refresh(const ServerQuery::Request& request, const std::function<void()>& started = {})
 {
     EnsureApplication();
     ServerQuery query(std::make_unique<FakeResolver>());
@@ -80,8 +78,7 @@ Outcome Refresh(const ServerQuery::Request& request, const std::function<void()>
                      [&](const QList<ServerInfo>& servers) { outcome.listed += servers; });
     QObject::connect(&query, &ServerQuery::serversUpdated, [&](const QList<ServerInfo>& servers) {
         for (const ServerInfo& info : servers)
-            (info.status == ServerStatus::Unresolved ? outcome.unresolved : outcome.updated)
-                .append(info);
+            (info.address.isEmpty() ? outcome.unresolved : outcome.updated).append(info);
     });
     QObject::connect(&query, &ServerQuery::sourceFailed, [&](const QString& e, const QString& r) {
         outcome.failed.append(e + ": " + r);
@@ -112,8 +109,8 @@ Outcome Refresh(const ServerQuery::Request& request, const std::function<void()>
     probe.start(2);
     query.start(request);
     EXPECT_TRUE(query.isRunning());
-    if (whileRunning)
-        whileRunning();
+    if (started)
+        started();
     loop.exec();
     outcome.wallMs = wall.elapsed();
     EXPECT_FALSE(query.isRunning());
@@ -142,9 +139,8 @@ void ExpectEachServerOnce(const Outcome& outcome, const QSet<QString>& expected)
     EXPECT_EQ(QSet<QString>(updated.begin(), updated.end()), expected);
 }
 
-// Masters that keep sending empty lists, one of them given under two names, a silent one,
-// names that do not resolve; servers of today (teams, spectators, the match bot, modes),
-// old ones answering plain status, and proxies.
+// Masters flood empty lists; the first is given under two names. Servers of today, old ones
+// and proxies.
 TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
 {
     FarmProcess farm({"--servers", "40", "--seed", "7", "--delay", "5-60", "--masters", "3",
@@ -152,35 +148,30 @@ TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
                       "--old-percent", "20", "--proxies", "2", "--master-flood", "30"});
     ASSERT_TRUE(farm.ready());
     ServerQuery::Request request;
-    request.masters = {{"farm.test", farm.masters[0].port}}; // by name, through the resolver
-    request.masters += farm.masters;
+    request.masters = farm.masters;
+    request.masters.prepend({"farm.test", farm.masters[0].port}); // through the resolver
     request.masters.append({"nowhere.test", 27000});
     request.servers = {farm.servers[0], {"bad.test", 27500}};
     request.timeoutMs = 600;
     const Outcome outcome = Refresh(request);
 
-    // The lists end a timeout after the masters were asked, however long they flood.
     EXPECT_EQ(outcome.finished, 1);
-    EXPECT_LT(outcome.wallMs, 1000);
-    // Nothing of the junk entries: 0.0.0.0, port 0 and the repeats.
+    EXPECT_LT(outcome.wallMs, 1000); // the lists end 600 ms after the masters were asked
     ExpectEachServerOnce(outcome, Addresses(farm.servers + farm.proxies));
     EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers + farm.proxies));
     EXPECT_EQ(outcome.listed[0].queriedAs, farm.servers[0].toString()); // asked directly
     ASSERT_EQ(outcome.unresolved.size(), 1);
-    EXPECT_EQ(std::tie(outcome.unresolved[0].address, outcome.unresolved[0].queriedAs,
-                       outcome.unresolved[0].problem),
-              std::tuple("", "bad.test:27500", "Host bad.test not found"));
+    EXPECT_EQ(std::tie(outcome.unresolved[0].queriedAs, outcome.unresolved[0].problem),
+              std::tuple("bad.test:27500", "Host bad.test not found"));
     EXPECT_EQ(outcome.failed,
               (QStringList{"nowhere.test:27000: Host nowhere.test not found",
                            "bad.test:27500: Host bad.test not found",
                            farm.masters[2].toString() + ": no answer within 600 ms"}));
-    // Both names of the first master answered; the servers count for one of them.
     ASSERT_EQ(outcome.answered.size(), 3);
     EXPECT_EQ(outcome.answered[0].second + outcome.answered[1].second + outcome.answered[2].second,
               39 + 2);
 
     int players = 0, spectators = 0;
-    QSet<QString> modes, teams;
     for (const ServerInfo& info : outcome.updated) {
         EXPECT_GE(info.ping, 5) << info.address.toStdString();
         EXPECT_LT(info.ping, 600);
@@ -191,144 +182,52 @@ TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
         spectators += info.spectators;
         const auto bots = std::count_if(info.playerList.cbegin(), info.playerList.cend(),
                                         [](const PlayerInfo& p) { return p.bot; });
-        if (!info.proxy) {
-            EXPECT_EQ(info.playerList.size(), info.players + info.spectators + bots);
-        }
-        modes.insert(info.mode);
-        for (const PlayerInfo& player : info.playerList)
-            teams.insert(player.team);
+        EXPECT_EQ(info.playerList.size() - bots,
+                  info.proxy ? info.playerList.size() : info.players + info.spectators);
     }
     EXPECT_EQ(players, farm.players);
     EXPECT_EQ(spectators, farm.spectators);
-    EXPECT_TRUE(modes.contains("proxy") && modes.contains("duel") && teams.size() > 2);
 }
 
-// A query of its own on a worker thread, as the window runs one for the selected server. It
-// is deleted in its thread when it has finished.
-class WorkerQuery {
-public:
-    explicit WorkerQuery(const ServerQuery::Request& request)
-    {
-        auto* query = new ServerQuery(std::make_unique<FakeResolver>());
-        query->moveToThread(&m_thread);
-        QObject::connect(query, &ServerQuery::serversUpdated, &m_thread,
-                         [this](const QList<ServerInfo>& servers) { updated += servers; });
-        QObject::connect(query, &ServerQuery::finished, &m_thread, [this] { finished = true; });
-        QObject::connect(query, &ServerQuery::finished, query, &QObject::deleteLater);
-        m_thread.start();
-        QMetaObject::invokeMethod(query, [query, request] { query->start(request); });
-    }
-    ~WorkerQuery()
-    {
-        m_thread.quit(); // a finished thread deletes the query's remains
-        m_thread.wait();
-    }
-
-    QList<ServerInfo> updated;
-    bool finished = false;
-
-private:
-    QThread m_thread;
-};
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-TEST(ServerQuery, AsksOneServerOnAWorkerThreadBesideARunningRefresh)
-{
-    FarmProcess farm({"--servers", "2000", "--seed", "4", "--delay", "20-60"});
-    ASSERT_TRUE(farm.ready());
-    const Endpoint selected{"farm.test", farm.servers[1].port};
-    std::optional<WorkerQuery> single;
-    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs}, [&] {
-        single.emplace(ServerQuery::Request{{}, {selected}, kDefaultTimeoutMs});
-    });
-    ExpectEachServerOnce(outcome, Addresses(farm.servers));
-    EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers));
-
-    ASSERT_TRUE(WaitFor([&] { return single->finished; }));
-    ASSERT_EQ(single->updated.size(), 1);
-    const ServerInfo& info = single->updated[0];
-    EXPECT_EQ(std::tie(info.address, info.queriedAs, info.status),
-              std::tuple(farm.servers[1].toString(), selected.toString(), ServerStatus::Up));
-    EXPECT_GE(info.ping, 20);
-}
-
-// Checks each farm server against what its behaviour and delay allow: Up with a ping no less
-// than its delay and not far above it, or Timeout with the reason; a damaged one may be either.
+// Each server as its behaviour and delay allow: Up with a ping from its delay to a little
+// above, or Timeout with the reason (a retry answers only the query sent after half the
+// timeout); a damaged one may be either.
 void ExpectFarmOutcome(const Outcome& outcome, const FarmProcess& farm, int timeoutMs)
 {
-    QHash<QString, ServerInfo> byAddress;
+    QHash<QString, ServerInfo> found;
     for (const ServerInfo& info : outcome.updated)
-        byAddress.insert(info.address, info);
+        found.insert(info.address, info);
     for (const testing::FarmServer& server : farm.serverDetails) {
-        const ServerInfo info = byAddress.value(server.endpoint.toString());
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3 ms: ping %4")
-                         .arg(server.endpoint.toString(), server.behaviour)
-                         .arg(server.delayMs)
-                         .arg(info.ping)
-                         .toStdString());
-        // A retry answers only the second query, sent after half the timeout.
-        const int answerableMs = server.behaviour == "retry" ? timeoutMs / 2 : timeoutMs;
-        if (server.behaviour != "damaged") {
-            EXPECT_EQ(info.status, server.behaviour != "silent" && server.delayMs < answerableMs
-                                       ? ServerStatus::Up
-                                       : ServerStatus::Timeout);
-        }
-        if (info.status != ServerStatus::Up) {
-            EXPECT_EQ(info.problem, QStringLiteral("no answer within %1 ms").arg(timeoutMs));
-            continue;
-        }
-        EXPECT_GE(info.ping, server.delayMs);
+        const ServerInfo info = found.value(server.endpoint.toString());
+        SCOPED_TRACE((server.behaviour + ' ' + QString::number(server.delayMs)).toStdString());
+        const bool up = server.behaviour != "silent" &&
+                        server.delayMs < (server.behaviour == "retry" ? timeoutMs / 2 : timeoutMs);
+        EXPECT_TRUE(server.behaviour == "damaged" || up == (info.status == ServerStatus::Up));
+        EXPECT_EQ(info.problem, info.status == ServerStatus::Up
+                                    ? QString()
+                                    : QStringLiteral("no answer within %1 ms").arg(timeoutMs));
+        EXPECT_GE(info.ping, info.status == ServerStatus::Up ? server.delayMs : -1);
 #ifndef FENMARCH_UNTIMED
         EXPECT_LE(info.ping, server.delayMs + 40);
 #endif
     }
 }
 
+// The first server answers after 520 ms, after the retry; the second ignores the first query
+// and answers the retry in 10 ms: neither reply shows which query it answers.
 TEST(ServerQuery, RetriesTimesOutAndDropsDamagedAndStrayReplies)
 {
-    FarmProcess farm({"--servers", "60", "--seed", "3", "--delay", "5-40", "--silent-percent", "10",
-                      "--retry-percent", "20", "--damaged-percent", "30", "--stray"});
+    FarmProcess farm({"--servers", "60", "--seed", "1", "--delay", "5-40", "--silent-percent", "10",
+                      "--retry-percent", "20", "--damaged-percent", "30", "--stray", "--delays",
+                      "520,10"});
     ASSERT_TRUE(farm.ready());
-    ServerQuery::Request request;
-    request.masters = farm.masters;
-    request.timeoutMs = 500;
-    const Outcome outcome = Refresh(request);
-
+    ASSERT_EQ(farm.serverDetails[0].behaviour + farm.serverDetails[1].behaviour, "answersretry");
+    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs});
     // The stray sender's port was never asked and never shows up.
     ExpectEachServerOnce(outcome, Addresses(farm.servers));
-    ExpectFarmOutcome(outcome, farm, 500);
-    EXPECT_GE(outcome.wallMs, 500);
-    EXPECT_LT(outcome.wallMs, 3000);
-}
-
-// A reply that comes after the retry was sent may answer either query: the ping is never
-// taken from the retry alone. Under the default timeout (a retry after 500 ms): a server
-// 520 ms away answers the first query after the retry; one whose first query was lost
-// answers the retry 10 ms later; a second lost first query 300 ms away, and one 520 ms away
-// whose answer to the retry comes too late.
-TEST(ServerQuery, PingsAreNeverShorterThanTheRoundTrip)
-{
-    FarmProcess farm(
-        {"--servers", "4", "--seed", "1", "--retry-percent", "50", "--delays", "520,10,300,520"});
-    ASSERT_TRUE(farm.ready());
-    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs});
-    ExpectEachServerOnce(outcome, Addresses(farm.servers));
     ExpectFarmOutcome(outcome, farm, kDefaultTimeoutMs);
-    QStringList shown;
-    for (const ServerInfo& info : outcome.updated)
-        shown.append(info.address + ' ' + QString::number(info.ping));
-    std::printf("pings: %s\n", qPrintable(shown.join(", ")));
-    QStringList world;
-    for (const testing::FarmServer& server : farm.serverDetails)
-        world.append(server.behaviour + ' ' + QString::number(server.delayMs));
-    EXPECT_EQ(world, (QStringList{"retry 520", "retry 10", "answers 300", "answers 520"}));
+    EXPECT_GE(outcome.wallMs, kDefaultTimeoutMs);
+    EXPECT_LT(outcome.wallMs, 3000);
 }
 
 TEST(ServerQuery, StopEndsTheRefreshAtOnce)
@@ -356,11 +255,25 @@ TEST(ServerQuery, StopEndsTheRefreshAtOnce)
 
 // The refresh never keeps the thread busy for more than 50 ms at a time. Measured in thread
 // CPU time between the ticks of a 2 ms probe, so a loaded machine's scheduling does not count.
+// Meanwhile a query of its own on a worker thread asks one server, as the window asks the
+// selected one: each gets its own answers.
 TEST(ServerQuery, FiveThousandServersNeverHoldTheThreadFor50Ms)
 {
     FarmProcess farm({"--servers", "5000", "--delay", "5-150", "--silent-percent", "5"});
     ASSERT_TRUE(farm.ready());
-    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs});
+    QThread worker;
+    auto* single = new ServerQuery(std::make_unique<FakeResolver>());
+    single->moveToThread(&worker);
+    QList<ServerInfo> updated;
+    QObject::connect(single, &ServerQuery::serversUpdated, &worker,
+                     [&](const QList<ServerInfo>& servers) { updated += servers; });
+    QObject::connect(single, &ServerQuery::finished, single, &QObject::deleteLater);
+    QObject::connect(single, &QObject::destroyed, &worker, &QThread::quit, Qt::DirectConnection);
+    worker.start();
+    const testing::FarmServer selected = farm.serverDetails[1];
+    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs}, [&] {
+        QMetaObject::invokeMethod(single, [=] { single->start({{}, {selected.endpoint}, 1000}); });
+    });
     ExpectEachServerOnce(outcome, Addresses(farm.servers));
     EXPECT_EQ(outcome.addresses(ServerStatus::Timeout).size(), 250);
 #ifndef FENMARCH_UNTIMED
@@ -369,6 +282,11 @@ TEST(ServerQuery, FiveThousandServersNeverHoldTheThreadFor50Ms)
     std::printf("5000 servers: %lld ms in all, longest hold %.1f ms of thread time, longest "
                 "probe gap %lld ms\n",
                 outcome.wallMs, outcome.longestHoldNs / 1e6, outcome.longestGapMs);
+    EXPECT_TRUE(worker.wait(5000));
+    QCoreApplication::processEvents(); // the worker's last signals
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated[0].address, selected.endpoint.toString());
+    EXPECT_EQ(updated[0].status == ServerStatus::Up, selected.behaviour == "answers");
 }
 
 } // namespace

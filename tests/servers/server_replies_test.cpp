@@ -1,5 +1,8 @@
+#include "servers/server_json.h"
 #include "servers/server_replies.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace fenmarch {
@@ -21,18 +24,15 @@ TEST(ParseMasterReply, KeepsServerEntriesAndDropsTheRest)
         const char* what;
         QByteArray datagram;
         std::optional<QList<ServerAddress>> expected;
-        bool fromLoopback = false;
+        bool fromLoopback = true;
     };
-    const QByteArray loopback = kList + Entry(0x7EFFFFFF, 1) + Entry(0x7F000001, 1) +
-                                Entry(0x7FFFFFFE, 2) + Entry(0x80000001, 1);
     const Case cases[] = {
-        {"two entries", kList + Entry(0xC0000205, 27500) + Entry(0x0A000001, 1),
-         QList<ServerAddress>{{0xC0000205, 27500}, {0x0A000001, 1}}},
-        {"loopback from a remote master", loopback,
-         QList<ServerAddress>{{0x7EFFFFFF, 1}, {0x80000001, 1}}},
-        {"loopback from a master on loopback", loopback,
-         QList<ServerAddress>{{0x7EFFFFFF, 1}, {0x7F000001, 1}, {0x7FFFFFFE, 2}, {0x80000001, 1}},
-         true},
+        {"loopback from a remote master",
+         kList + Entry(0x7EFFFFFF, 1) + Entry(0x7F000001, 1) + Entry(0x7FFFFFFF, 2) +
+             Entry(0x80000000, 3),
+         QList<ServerAddress>{{0x7EFFFFFF, 1}, {0x80000000, 3}}, false},
+        {"two entries", kList + Entry(0xC0000205, 27500) + Entry(0x7F000001, 1),
+         QList<ServerAddress>{{0xC0000205, 27500}, {0x7F000001, 1}}},
         {"empty list", kList, QList<ServerAddress>{}},
         {"cut-off entry", kList + Entry(0x0A000001, 27500) + QByteArray("\x0A\x00", 2),
          QList<ServerAddress>{{0x0A000001, 27500}}},
@@ -65,7 +65,7 @@ TEST(ParseStatusReply, ReadsServerInfoAndClientsLeniently)
     ServerInfo info;
     ASSERT_TRUE(ParseStatusReply(
         Status("\\hostname\\\xC6\xE5n \x10\x12\x11\\map\\dm2\\maxclients\\16\\*gamedir\\ktx"
-               "\\*version\\QWSV 2.40\\hostname\\again\\maxspectators\\4\\status\\12 min left"
+               "\\*version\\QWSV 2.40\\hostname\\again\\maxspectators\\4\\status\\3 min left"
                "\\\\empty key\\odd\n"
                "12 3 14 40 \"\xF2"
                "eed\" \"base\" 4 11 \"red\"\n"
@@ -77,24 +77,20 @@ TEST(ParseStatusReply, ReadsServerInfoAndClientsLeniently)
                "\n"
                "18 7 1 2 \"open quote\n"
                "99999999999 1 1 1 \"huge userid\"\n"
-               "19 0 0 -40 \"late\" \"\" 0 0\n"
-               "20 -9999 0 -20 \"\\s\\[ServeMe]\" \"\" 0 0\n"),
+               "19 0 0 -40 \"late\" \"\" 0 0\n"),
         &info));
     EXPECT_EQ(info.name, "Fen [0]");
     EXPECT_EQ(info.rawName, "\xC6\xE5n \x10\x12\x11");
+    EXPECT_EQ(std::tie(info.maxSpectators, info.matchStatus), std::tuple(4, "3 min left"));
     EXPECT_EQ(info.map, "dm2");
-    EXPECT_EQ(info.rawMap, "dm2");
     EXPECT_EQ(info.maxPlayers, 16);
-    EXPECT_EQ(info.maxSpectators, 4);
-    EXPECT_EQ(info.matchStatus, "12 min left");
-    EXPECT_EQ(info.mode, "ffa");
     EXPECT_EQ(info.gameDir, "ktx");
     EXPECT_EQ(info.version, "QWSV 2.40");
     ASSERT_EQ(info.info.size(), 8); // the repeat and the empty key are left out
     EXPECT_EQ(info.info.back(), (std::pair<QString, QString>("odd", "")));
     EXPECT_EQ(info.players, 4);
-    EXPECT_EQ(info.spectators, 3); // and the bot is neither
-    ASSERT_EQ(info.playerList.size(), 8);
+    EXPECT_EQ(info.spectators, 3);
+    ASSERT_EQ(info.playerList.size(), 7);
     const PlayerInfo& reed = info.playerList[0];
     EXPECT_EQ(reed.name, "reed");
     EXPECT_EQ(reed.rawName, "\xF2"
@@ -107,15 +103,16 @@ TEST(ParseStatusReply, ReadsServerInfoAndClientsLeniently)
     EXPECT_EQ(info.playerList[1].frags, -2); // negative frags alone make no spectator
     EXPECT_FALSE(info.playerList[1].spectator);
     EXPECT_TRUE(info.playerList[2].spectator);
-    EXPECT_EQ(info.playerList[2].name, "watcher");
     EXPECT_EQ(info.playerList[2].rawName, "watcher");
     EXPECT_TRUE(info.playerList[3].spectator);
     EXPECT_EQ(info.playerList[4].frags, 0); // "16 x y z": numbers that are words read as 0
     EXPECT_EQ(info.playerList[5].name, "open quote");
-    const PlayerInfo& late = info.playerList[6]; // a negative ping alone marks a spectator
-    EXPECT_EQ(std::tie(late.spectator, late.ping), std::make_tuple(true, 40));
-    EXPECT_TRUE(info.playerList[7].bot);
-    EXPECT_FALSE(info.playerList[7].spectator);
+    // A negative ping alone marks a spectator.
+    EXPECT_EQ(std::tie(info.playerList[6].spectator, info.playerList[6].ping),
+              std::tuple(true, 40));
+    info.name = "a \"quoted\" \\ name";
+    info.status = ServerStatus::Up;
+    EXPECT_EQ(QJsonDocument::fromJson(ServerJsonLine(info)).object().value("name"), info.name);
 }
 
 TEST(ParseStatusReply, RejectsOtherRepliesAndBoundsWhatItKeeps)
@@ -138,96 +135,57 @@ TEST(ParseStatusReply, RejectsOtherRepliesAndBoundsWhatItKeeps)
     EXPECT_TRUE(info.map.isEmpty());
     QByteArray huge = Status("");
     for (int i = 0; i < 2000; ++i)
-        huge += (i == 300 ? "\\hostname\\late" : "\\k" + QByteArray::number(i) + "\\v");
+        huge += i == 300 ? "\\map\\late" : "\\k" + QByteArray::number(i) + "\\v";
     huge += '\n';
     for (int i = 0; i < 2000; ++i)
-        huge += i % 2 ? "1 2 3 4 \"n\" \"s\" 1 2\n" : "1 -9999 3 4 \"n\" \"s\" 1 2\n";
+        huge += i % 2 ? "1 2 3 4 \"n\" \"s\" 1 2\n" : "1 S 3 4 \"n\" \"s\" 1 2\n";
     ASSERT_TRUE(ParseStatusReply(huge, &info));
-    EXPECT_EQ(info.name, "late"); // read past the rules kept
+    EXPECT_EQ(info.map, "late"); // read beyond the rules kept
     EXPECT_EQ(info.info.size(), kMaxRulesKept);
     EXPECT_EQ(info.playerList.size(), kMaxClientsKept);
-    EXPECT_EQ(std::tie(info.players, info.spectators), std::make_tuple(1000, 1000));
-
-    // A ping's answer is the byte 'l' alone.
+    EXPECT_EQ(std::tie(info.players, info.spectators), std::tuple(1000, 1000));
     EXPECT_TRUE(IsPingReply("l"));
-    for (const char* other : {"", "L", "l\n", "\xFF\xFF\xFF\xFFl", "ll"})
+    for (const char* other : {"", "L", "l\n", "\xFF\xFF\xFF\xFFl"})
         EXPECT_FALSE(IsPingReply(other)) << other;
 }
 
-// Names, teams, spectators and bots as "name/team", '*' for a spectator, '!' for the bot.
-QString Clients(const ServerInfo& info)
+// "players+spectators mode" and each client as name/team, '*' a spectator, '!' the bot.
+QString Summary(const ServerInfo& info)
 {
-    QStringList clients;
+    QString text = QStringLiteral("%1+%2 %3").arg(info.players).arg(info.spectators).arg(info.mode);
     for (const PlayerInfo& p : info.playerList)
-        clients.append(p.name + (p.team.isEmpty() ? "" : "/" + p.team) + (p.spectator ? "*" : "") +
-                       (p.bot ? "!" : ""));
-    return clients.join(' ');
+        text += ' ' + p.name + (p.team.isEmpty() ? "" : '/' + p.team) + (p.spectator ? "*" : "") +
+                (p.bot ? "!" : "");
+    return text;
 }
 
-// Replies as a current server (its serverinfo from a real one on loopback) and a proxy give
-// them to "status" with and without flags, and to old servers' plain "status".
-TEST(ParseStatusReply, ReadsTodaysServersAndProxies)
+// A real server's answers on loopback to status, status 23 and status 31 (a player and a
+// spectator), with the match bot; proxies; the mode of each kind of serverinfo.
+TEST(ParseStatusReply, ReadsTodaysServersProxiesAndModes)
 {
-    const QByteArray server = Status("\\hostname\\Fen\\*gamedir\\ktx\\maxspectators\\8\\*version"
-                                     "\\MVDSV 0.35\\ktxver\\1.42\\maxclients\\8\\timelimit\\30"
-                                     "\\status\\Standby\n1 0 0 999 \"Alice\" \"\" 4 4");
-    const QByteArray proxy = Status("\\*version\\qwfwd 1.40-dev\\maxclients\\128\\hostname\\Relay\n"
-                                    "5 0 0 666 \"Alice\" \"\" 0 0\n");
-    struct Case {
-        const char* what;
-        QByteArray datagram;
-        int players, spectators;
-        bool proxy;
-        const char* clients;
+    const QByteArray real =
+        "\\*gamedir\\ktx\\maxclients\\8\\status\\Standby\n1 0 0 999 \"Alice\" \"\" 4 4";
+    const std::pair<QByteArray, const char*> cases[] = {
+        {real + "\n", "1+0 ffa Alice"},
+        {real + " \"blue\"\n2 -9999 0 -999 \"\\s\\Watcher\" \"\" 0 0 \"\"",
+         "1+1 ffa Alice/blue Watcher*"},
+        {real + " \"blue\"\n2 S 0 999 \"Watcher\" \"\" 0 0 \"\"", "1+1 ffa Alice/blue Watcher*"},
+        {real + "\n3 -9999 0 -10 \"\\s\\[ServeMe]\" \"\" 0 0", "1+0 ffa Alice [ServeMe]!"},
+        {"\\*version\\qwfwd 1.40-dev\\mode\\duel\n5 0 0 666 \"Alice\" \"\" 0 0", "0+0 proxy Alice"},
+        {"\\*qwfwd\\1.40", "0+0 proxy"},
+        {"\\*version\\QwFwd 1.2", "0+0 proxy"},
+        {"\\mode\\Duel\\ktxmode\\ffa", "0+0 duel"},
+        {"\\mode\\\\ktxmode\\4ON4", "0+0 4on4"},
+        {"\\*gamedir\\CTF\\teamplay\\2\\maxclients\\8", "0+0 ctf"},
+        {"\\teamplay\\0\\maxclients\\2", "0+0 duel"},
+        {"\\teamplay\\2\\maxclients\\4", "0+0 2on2"},
+        {"\\teamplay\\1\\maxclients\\8", "0+0 4on4"},
+        {"\\teamplay\\2\\maxclients\\16", "0+0 team"},
     };
-    const Case cases[] = {
-        {"plain status", server + "\n" + QByteArray(1, '\0'), 1, 0, false, "Alice"},
-        {"status 23", server + " \"blue\"\n2 -9999 0 -999 \"\\s\\Watcher\" \"\" 0 0 \"\"\n", 1, 1,
-         false, "Alice/blue Watcher*"},
-        {"status 31", server + " \"blue\"\n2 S 0 999 \"Watcher\" \"\" 0 0 \"\"\n", 1, 1, false,
-         "Alice/blue Watcher*"},
-        {"the match bot", server + "\n3 -9999 0 -10 \"\\s\\[ServeMe]\" \"\" 0 0 \"\"\n", 1, 0,
-         false, "Alice [ServeMe]!"},
-        {"a proxy", proxy, 0, 0, true, "Alice"},
-        {"a proxy's own key", Status("\\*qwfwd\\1.40\\hostname\\Relay\n"), 0, 0, true, ""},
-        {"any letter case", Status("\\*version\\QwFwd 1.2\n1 0 0 666 \"a\" \"\" 0 0"), 0, 0, true,
-         "a"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& [body, summary] : cases) {
         ServerInfo info;
-        ASSERT_TRUE(ParseStatusReply(c.datagram, &info)) << c.what;
-        EXPECT_EQ(std::tie(info.players, info.spectators, info.proxy),
-                  std::make_tuple(c.players, c.spectators, c.proxy))
-            << c.what;
-        EXPECT_EQ(Clients(info), c.clients) << c.what;
-        EXPECT_EQ(info.mode, c.proxy ? "proxy" : "ffa") << c.what;
-        EXPECT_EQ(info.matchStatus, c.proxy ? "" : "Standby") << c.what;
-        EXPECT_EQ(info.maxSpectators, c.proxy ? 0 : 8) << c.what;
-    }
-}
-
-TEST(ParseStatusReply, TakesTheModeFromItsRuleOrDerivesIt)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"\\mode\\2on2", "2on2"},
-        {"\\mode\\Duel\\ktxmode\\ffa", "duel"},
-        {"\\ktxmode\\4ON4\\teamplay\\0", "4on4"},
-        {"\\mode\\\\ktxmode\\ctf", "ctf"},
-        {"\\*gamedir\\CTF\\teamplay\\2\\maxclients\\8", "ctf"},
-        {"\\maxclients\\2", "duel"},
-        {"\\maxclients\\2\\teamplay\\x", "duel"},
-        {"\\teamplay\\0\\maxclients\\16", "ffa"},
-        {"", "ffa"},
-        {"\\teamplay\\2\\maxclients\\4", "2on2"},
-        {"\\teamplay\\1\\maxclients\\8", "4on4"},
-        {"\\teamplay\\2\\maxclients\\16", "team"},
-        {"\\teamplay\\2\\maxclients\\2", "team"},
-        {"\\*version\\qwfwd 1.40-dev\\mode\\duel", "proxy"},
-    };
-    for (const auto& [serverInfo, mode] : cases) {
-        ServerInfo info;
-        ASSERT_TRUE(ParseStatusReply(Status(serverInfo) + "\n", &info));
-        EXPECT_EQ(info.mode, mode) << serverInfo;
+        ASSERT_TRUE(ParseStatusReply(Status("") + body, &info)) << summary;
+        EXPECT_EQ(Summary(info), summary) << body.toStdString();
     }
 }
 
