@@ -34,18 +34,16 @@ void CheckReadable(const QString& text)
         Check(c.unicode() >= 32 && c.unicode() < 127);
 }
 
-void CheckMasterReply(const QByteArray& datagram)
+void CheckMasterReply(const QByteArray& datagram, bool fromLoopback)
 {
-    for (const bool fromLoopback : {false, true}) {
-        const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram, fromLoopback);
-        if (!list)
-            return;
-        Check(list->size() <= (datagram.size() - 6) / 6);
-        for (const ServerAddress& address : *list) {
-            Check(address.port != 0);
-            Check(address.ip >> 24 != 0 && address.ip >> 24 < 224);
-            Check(fromLoopback || address.ip >> 24 != 127);
-        }
+    const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram, fromLoopback);
+    if (!list)
+        return;
+    Check(list->size() <= (datagram.size() - 6) / 6);
+    for (const ServerAddress& address : *list) {
+        Check(address.port != 0);
+        Check(address.ip >> 24 != 0 && address.ip >> 24 < 224);
+        Check(fromLoopback || address.ip >> 24 != 127);
     }
 }
 
@@ -92,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Check(IsPingReply(bytes) == (bytes == "l"));
-    CheckMasterReply(bytes);
+    CheckMasterReply(bytes, false);
     const QByteArray marker(4, '\xFF');
-    CheckMasterReply(marker + "d\n" + bytes);
+    CheckMasterReply(marker + "d\n" + bytes, size % 2 == 0); // from a master here or remote
     CheckStatusReply(bytes);
     CheckStatusReply(marker + "n" + bytes);
     return 0;
