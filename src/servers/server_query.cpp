@@ -13,6 +13,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace fenmarch {
@@ -285,10 +286,8 @@ struct ServerQuery::Private {
         ++done;
         if (server.info.status == ServerStatus::Timeout)
             server.info.problem = QStringLiteral("no answer within %1 ms").arg(timeoutMs);
-        updated.append(server.info);
-        // The list and rules are delivered once; the refresh needs only the state.
-        server.info.info.clear();
-        server.info.playerList.clear();
+        // Delivered once: the refresh needs only the state from now on.
+        updated.append(std::exchange(server.info, {}));
     }
 
     void sendMasterQueries(qint64 now)
