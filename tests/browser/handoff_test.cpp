@@ -124,7 +124,8 @@ TEST_F(JoinTest, WritesTheFileTheLauncherReadsAndStartsTheLauncherThere)
               "name \"Newcomer\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n");
     EXPECT_FALSE(fs::exists(m_game / "ID1/GameSpy.cfg"));
     EXPECT_EQ(Starts(1),
-              (std::vector<testing::Recording>{{m_launcher.string(), {}, m_game.path().string()}}));
+              (std::vector<testing::Recording>{
+                  {m_launcher.string(), {"+exec", "gamespy.cfg"}, m_game.path().string()}}));
 }
 
 TEST_F(JoinTest, FailuresNameWhatFailedAndLeaveTheOldFile)

@@ -147,7 +147,8 @@ protected:
 };
 
 // The window fills from the farm; the player finds a server by its address, joins it with
-// Return, and the launcher opens on it: its "Set Proxy IP" sends the proxy to that server.
+// Return, and the launcher opens on it: a game start connects through the connect file, and
+// "Set Proxy IP" sends the proxy to that server.
 TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
 {
     ASSERT_EQ(m_masters.size(), 1u);
@@ -174,7 +175,17 @@ TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
     EXPECT_TRUE(std::regex_match(m_display->WindowCaption(panel), kLauncherCaption));
     m_keyboard->Focus(panel);
     ASSERT_TRUE(WaitUntil([&] { return m_display->FocusedWindow() == panel; }));
-    // "Set Proxy IP" is the seventh tab stop of the panel.
+    // The first game button, "auto" boxes off, hands the game its build's extra command line
+    // and the launcher's own, which runs the connect file. The demo asks first.
+    m_keyboard->Press({"space"});
+    ASSERT_TRUE(WaitUntil([&] { return m_display->VisibleWindowsOf(m_launcherPid).size() == 2; }));
+    m_keyboard->Press({"Return"});
+    EXPECT_TRUE(WaitUntil([&] {
+        return TextOf(m_game / "launches.log").find(" [-mem] [16] [+exec] [GameSpy.cfg]\n") !=
+               std::string::npos;
+    })) << TextOf(m_game / "launches.log");
+    ASSERT_TRUE(WaitUntil([&] { return m_display->FocusedWindow() == panel; }));
+    // "Set Proxy IP" is six tab stops further.
     m_keyboard->Press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
     EXPECT_TRUE(WaitUntil([&] {
         return TextOf(m_game / "id1/Fenmarch.cfg").find("say .connect " + chosen + " ;") !=
