@@ -43,12 +43,17 @@ TEST(ConnectFileBytes, WritesThePlayerLinesAndTheConnectCommandWithCrLf)
         {{"Newcomer", "blue", false},
          "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
         {{"", "", true}, "spectator \"1\"\r\nconnect 10.0.0.1:27500\r\n"},
-        // Nothing can leave the quotes or start a line: quotes, breaks, controls, non-ASCII go.
-        {{"a\"; quit\r\nrcon x\"",
+        // Nothing can leave the quotes, start a command or a line, be read as a userinfo
+        // separator or a macro: quotes, ';', breaks, controls, '\', '$' and non-ASCII go.
+        {{"a\"; quit\r\n$rcon \\x\"",
           "r\te\x01"
           "d\xC3\xA9",
           false},
-         "name \"a; quitrcon x\"\r\nteam \"red\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+         "name \"a quitrcon x\"\r\nteam \"red\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+        // Cut to 31 and 15 bytes after cleaning.
+        {{QString(20, '$') + QString(5000, 'n'), "connect    blue-and-red", false},
+         "name \"" + QByteArray(31, 'n') +
+             "\"\r\nteam \"connectblue-and\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
         {{"\"\n", "\x7F", false}, "spectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
         // The launcher would take "connect " in a name for the connect command.
         {{"i connect  you", "connected", false},
