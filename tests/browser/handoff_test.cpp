@@ -70,11 +70,18 @@ TEST(ConnectFileBytes, WritesThePlayerLinesAndTheConnectCommandWithCrLf)
 
 TEST(ParseQwLink, AcceptsWellFormedLinksOnly)
 {
-    const std::pair<const char*, std::optional<Endpoint>> cases[] = {
-        {"qw://quake.example.org", Endpoint{"quake.example.org", 27500}},
-        {"QW://10.0.0.5:27501", Endpoint{"10.0.0.5", 27501}},
-        {"qw://my_host-1.lan:65535/", Endpoint{"my_host-1.lan", 65535}},
-        {"qw://10.0.0.5:1/join?x=\"y\"", Endpoint{"10.0.0.5", 1}},
+    using enum LinkRole;
+    const std::pair<const char*, std::optional<QwLink>> cases[] = {
+        {"qw://quake.example.org", QwLink{{"quake.example.org", 27500}, Preference}},
+        {"QW://10.0.0.5:27501", QwLink{{"10.0.0.5", 27501}, Preference}},
+        {"qw://my_host-1.lan:65535/", QwLink{{"my_host-1.lan", 65535}, Preference}},
+        {"qw://10.0.0.5/JOIN", QwLink{{"10.0.0.5", 27500}, Player}},
+        {"qw://10.0.0.5:1/Observe", QwLink{{"10.0.0.5", 1}, Spectator}},
+        {"qw://10.0.0.5/spectate", QwLink{{"10.0.0.5", 27500}, Spectator}},
+        {"qw://2@qtv.example.org:28000/qtvplay", std::nullopt},
+        {"qw://10.0.0.5/qtvplay", std::nullopt},
+        {"qw://10.0.0.5:1/join?x=\"y\"", std::nullopt},
+        {"qw://10.0.0.5/join/", std::nullopt},
         {"http://10.0.0.5:27500", std::nullopt},
         {"qw:/10.0.0.5", std::nullopt},
         {"qw://", std::nullopt},
