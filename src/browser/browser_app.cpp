@@ -58,6 +58,21 @@ QString AddressForLauncher(const Endpoint& server, QString* error)
     return {};
 }
 
+// The link as given, with control characters written as \xNN, so that a refused link cannot
+// drive the terminal it is reported on.
+QString PrintableLink(const QString& link)
+{
+    QString out;
+    for (const QChar c : link) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x") +
+                   QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            out += c;
+    }
+    return out;
+}
+
 int JoinLink(const BrowserOptions& options, BrowserSettings& settings, const ServerJoiner& joiner,
              MessagePresenter& messages, DirectoryChooser& chooser)
 {
@@ -67,7 +82,7 @@ int JoinLink(const BrowserOptions& options, BrowserSettings& settings, const Ser
                            QStringLiteral("Cannot join \"%1\": a server link reads qw://host or "
                                           "qw://host:port, followed by nothing, /, /join, "
                                           "/observe or /spectate.")
-                               .arg(options.link));
+                               .arg(PrintableLink(options.link)));
         return 2;
     }
     QString error;

@@ -222,9 +222,9 @@ TEST_F(BrowserTest, AGoodLinkJoinsWithoutAWindowAndRefusedOnesAreNamed)
     m_keyboard->Press({"Return"});
     EXPECT_EQ(m_browser->WaitForExit(kTimeout), 2);
     const std::string qtv = "qw://" + server + "/qtvplay";
-    StartBrowser({qtv, "--game-dir", m_game.path().string()}, false);
+    StartBrowser({qtv + "\x1b[2J", "--game-dir", m_game.path().string()}, false);
     EXPECT_EQ(m_browser->WaitForExit(kTimeout), 2);
-    EXPECT_NE(TextOf(m_scratch / "browser.log").find('"' + qtv + '"'), std::string::npos);
+    EXPECT_NE(TextOf(m_scratch / "browser.log").find('"' + qtv + "\\x1B[2J\""), std::string::npos);
     EXPECT_EQ(TextOf(m_game / "id1/GameSpy.cfg"), Expected(server, '1'));
     EXPECT_EQ(FindProcess(FENMARCH_LAUNCHER, m_game.path()), -1);
 }
