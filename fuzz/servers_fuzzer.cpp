@@ -4,9 +4,12 @@
 // that a master list holds only server addresses (and loopback ones only from a master on
 // loopback), that the counts agree with the clients kept, that a proxy has neither players
 // nor spectators, that every text is readable ASCII, and that the command line's JSON for the
-// result is valid.
+// result is valid. A proxy's ping list also becomes a route graph, whose every route must be
+// one a player can take.
 
+#include "servers/ping_status.h"
 #include "servers/quake_text.h"
+#include "servers/route_finder.h"
 #include "servers/server_json.h"
 #include "servers/server_replies.h"
 
@@ -14,9 +17,11 @@
 #include <QJsonDocument>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
@@ -84,6 +89,52 @@ void CheckStatusReply(const QByteArray& datagram)
     Check(QJsonDocument::fromJson(ServerJsonLine(info), &error).isObject());
 }
 
+// The first eight addresses of the list are proxies as well as servers, with their entry's
+// ping as the player's; entry k is in the report of proxy k modulo their number.
+void CheckRoutes(const QList<ProxyPing>& pings)
+{
+    RouteGraph graph;
+    QList<ServerAddress> proxies;
+    for (const ProxyPing& entry : pings) {
+        if (proxies.size() < 8 && !proxies.contains(entry.address)) {
+            proxies.append(entry.address);
+            graph.setProxy(entry.address, entry.ping);
+        }
+        graph.setServer(entry.address, entry.ping);
+    }
+    QList<QList<ProxyPing>> reports(proxies.size());
+    for (qsizetype k = 0; k < pings.size(); ++k)
+        reports[k % proxies.size()].append(pings[k]);
+    for (qsizetype p = 0; p < proxies.size(); ++p)
+        graph.setProxyReport(proxies[p], reports[p]);
+
+    for (const ServerRoute& route : graph.findRoutes({kMaxRouteProxies, 10, {}})) {
+        const ProxyRoute& best = route.best;
+        Check(best.server == route.server && best.prxValue().size() < kMaxPrxLength);
+        Check(best.legPings.size() == (best.isEmpty() ? 0 : best.proxies.size() + 1));
+        Check(
+            std::all_of(best.legPings.begin(), best.legPings.end(), [](int p) { return p >= 0; }));
+        Check(std::accumulate(best.legPings.begin(), best.legPings.end(), 0) ==
+              (best.isEmpty() ? 0 : best.totalPing));
+        for (ServerAddress proxy : best.proxies)
+            Check(best.proxies.count(proxy) == 1);
+        Check(best.isEmpty() || !proxies.contains(route.server));
+    }
+}
+
+void CheckPingStatusReply(const QByteArray& datagram)
+{
+    const std::optional<QList<ProxyPing>> pings = ParsePingStatusReply(datagram);
+    if (!pings)
+        return;
+    Check(pings->size() <= std::min<qsizetype>((datagram.size() - 5) / 8, kMaxPingStatusEntries));
+    for (const ProxyPing& entry : *pings) {
+        Check(entry.address.port != 0 && entry.address.ip >> 24 != 0);
+        Check(entry.ping >= kUnknownPing);
+    }
+    CheckRoutes(*pings);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -95,5 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckMasterReply(marker + "d\n" + bytes, size % 2 == 0); // from a master here or remote
     CheckStatusReply(bytes);
     CheckStatusReply(marker + "n" + bytes);
+    CheckPingStatusReply(bytes);
+    CheckPingStatusReply(marker + "n" + bytes);
     return 0;
 }

@@ -4,7 +4,7 @@
 settings/: records in the settings file's format (texts with a length prefix, flags as
 32-bit little-endian numbers); gamespy/: connect files as GameSpy leaves them, and the
 awkward variants the address split must survive; servers/: master lists and status replies as
-QuakeWorld masters and servers send them, and damaged ones.
+QuakeWorld masters, servers and proxies send them, and damaged ones.
 """
 import pathlib
 import struct
@@ -61,6 +61,15 @@ def entry(ip: str, port: int) -> bytes:
     return bytes(int(part) for part in ip.split(".")) + struct.pack(">H", port)
 
 
+def ping(ip: str, port: int, ms: int) -> bytes:
+    return bytes(int(part) for part in ip.split(".")) + struct.pack("<Hh", port, ms)
+
+
+PINGSTATUS = b"\xff\xff\xff\xffn" + b"".join(
+    ping(ip, port, ms) for ip, port, ms in (
+        ("192.0.2.5", 30000, 0), ("198.51.100.7", 30000, 12), ("203.0.113.9", 27500, 25),
+        ("192.0.2.40", 27501, 48), ("198.51.100.200", 28000, 7)))
+
 STATUS = (b"\xff\xff\xff\xffn\\hostname\\\xc6en \x10\x12\x11\\map\\dm2\\maxclients\\16"
           b"\\*gamedir\\ktx\\*version\\QWSV 2.40\n"
           b'12 3 14 40 "\xf2eed" "base" 4 11 "red"\n'
@@ -86,6 +95,9 @@ SERVERS = {
     "ping-reply": b"l",
     "master-loopback": b"\xff\xff\xff\xffd\n" + entry("127.0.0.1", 27500)
                        + entry("127.255.255.254", 1) + entry("128.0.0.1", 27500),
+    "pingstatus": PINGSTATUS,
+    "pingstatus-junk": PINGSTATUS[:13] + ping("203.0.113.9", 27500, -1) + ping("0.1.2.3", 1, 5)
+                       + ping("192.0.2.5", 0, 5) + b"\xff\xff" + ping("192.0.2.40", 65535, 32767)[:5],
 }
 
 for folder, files in (("settings", SETTINGS), ("gamespy", GAMESPY), ("servers", SERVERS)):

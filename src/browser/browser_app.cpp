@@ -58,24 +58,43 @@ QString AddressForLauncher(const Endpoint& server, QString* error)
     return {};
 }
 
+// The link as given, with control characters written as \xNN, so that a refused link cannot
+// drive the terminal it is reported on.
+QString PrintableLink(const QString& link)
+{
+    QString out;
+    for (const QChar c : link) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x") +
+                   QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            out += c;
+    }
+    return out;
+}
+
 int JoinLink(const BrowserOptions& options, BrowserSettings& settings, const ServerJoiner& joiner,
              MessagePresenter& messages, DirectoryChooser& chooser)
 {
-    const std::optional<Endpoint> server = ParseQwLink(options.link);
-    if (!server) {
-        messages.showError(nullptr, QStringLiteral("\"%1\" is not a server link. A link reads "
-                                                   "qw://host or qw://host:port.")
-                                        .arg(options.link));
+    const std::optional<QwLink> link = ParseQwLink(options.link);
+    if (!link) {
+        messages.showError(nullptr,
+                           QStringLiteral("Cannot join \"%1\": a server link reads qw://host or "
+                                          "qw://host:port, followed by nothing, /, /join, "
+                                          "/observe or /spectate.")
+                               .arg(PrintableLink(options.link)));
         return 2;
     }
     QString error;
-    const QString address = AddressForLauncher(*server, &error);
+    const QString address = AddressForLauncher(link->server, &error);
     if (address.isEmpty()) {
         messages.showError(nullptr, error);
         return 1;
     }
+    const bool spectator = link->role == LinkRole::Preference ? settings.spectator()
+                                                              : link->role == LinkRole::Spectator;
     JoinFlow flow(settings, options.gameDir, joiner, messages, chooser);
-    return flow.join(nullptr, address, settings.spectator()) ? 0 : 1;
+    return flow.join(nullptr, address, spectator) ? 0 : 1;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "browser/browser_dialogs.h"
 #include "servers/browser_settings.h"
+#include "servers/connect_file.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace fenmarch {
 namespace {
@@ -24,6 +26,33 @@ QPushButton* Button(const QString& text, QWidget* parent)
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
     return button;
+}
+
+// Refuses any text the connect file would not write as it is, so the name and team the
+// player types are the ones the game gets.
+class ConnectTextValidator final : public QValidator {
+public:
+    ConnectTextValidator(qsizetype maxBytes, QObject* parent)
+        : QValidator(parent), m_maxBytes(maxBytes)
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        return QString::fromLatin1(ConnectFileText(input, m_maxBytes)) == input ? Acceptable
+                                                                                : Invalid;
+    }
+
+private:
+    qsizetype m_maxBytes;
+};
+
+QLineEdit* ConnectTextEdit(const QString& objectName, qsizetype maxBytes, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setMaxLength(static_cast<int>(maxBytes));
+    edit->setValidator(new ConnectTextValidator(maxBytes, edit));
+    return edit;
 }
 
 } // namespace
@@ -71,9 +100,8 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     auto* gameDirRow = new QHBoxLayout;
     gameDirRow->addWidget(m_gameDir, 1);
     gameDirRow->addWidget(browse);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("name"));
-    m_team = new QLineEdit(this);
+    m_name = ConnectTextEdit(QStringLiteral("name"), kMaxNameBytes, this);
+    m_team = ConnectTextEdit(QStringLiteral("team"), kMaxTeamBytes, this);
     m_spectator = new QCheckBox(QStringLiteral("Join as &spectator"), this);
 
     auto* form = new QFormLayout;
@@ -84,8 +112,9 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     form->addRow(QStringLiteral("Player &name:"), m_name);
     form->addRow(QStringLiteral("T&eam:"), m_team);
     form->addRow(QString(), m_spectator);
-    auto* note = new QLabel(QStringLiteral("The name and team reach the game as plain ASCII: "
-                                           "quotes and other characters are left out."),
+    auto* note = new QLabel(QStringLiteral("The name (up to 31 characters) and team (up to 15) "
+                                           "are plain ASCII without \\ $ \" or ;, and without "
+                                           "\"connect\" followed by a blank."),
                             this);
     note->setWordWrap(true);
 
@@ -109,8 +138,9 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     showMasters(EndpointTexts(settings.masters()));
     m_timeout->setValue(settings.timeoutMs());
     m_gameDir->setText(settings.gameDir());
-    m_name->setText(settings.playerName());
-    m_team->setText(settings.team());
+    // A name saved before these limits shows as the game will get it.
+    m_name->setText(QString::fromLatin1(ConnectFileText(settings.playerName(), kMaxNameBytes)));
+    m_team->setText(QString::fromLatin1(ConnectFileText(settings.team(), kMaxTeamBytes)));
     m_spectator->setChecked(settings.spectator());
 }
 

@@ -138,4 +138,11 @@ void BrowserSettings::addRecent(const Endpoint& server)
     WriteEndpoints(m_store, QStringLiteral("recent"), list.mid(0, kRecentServers));
 }
 
+void BrowserSettings::removeRecent(const Endpoint& server)
+{
+    QList<Endpoint> list = recent();
+    if (list.removeAll(server) > 0)
+        WriteEndpoints(m_store, QStringLiteral("recent"), list);
+}
+
 } // namespace fenmarch

@@ -38,6 +38,7 @@ public:
     void removeFavourite(const Endpoint& server);
     QList<Endpoint> recent() const; // the last servers joined, newest first, at most 20
     void addRecent(const Endpoint& server);
+    void removeRecent(const Endpoint& server);
 
     // The window keeps its own state (geometry, header, filters) in the same store.
     QSettings& store() { return m_store; }

@@ -3,16 +3,21 @@
 namespace fenmarch {
 namespace {
 
-// The console has no escape character: a quote ends the quoted token and a line break or
-// control character ends or corrupts the command. Bytes above 127 are coloured glyphs in the
-// game's character set, not the characters the player typed, so they go too.
+// The console has no escape character: a quote ends the quoted token, `;` ends the command
+// once an alias runs it again, and a line break or control character ends or corrupts it.
+// `\` separates the keys of the userinfo and some clients expand `$name`. Bytes above 127
+// are coloured glyphs in the game's character set, not the characters the player typed.
+bool IsConsoleSafe(char16_t c)
+{
+    return c >= 0x20 && c < 0x7F && c != '"' && c != ';' && c != '\\' && c != '$';
+}
+
 QByteArray ConsoleSafe(const QString& text)
 {
     QByteArray out;
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x20 && u < 0x7F && u != '"')
-            out += static_cast<char>(u);
+        if (IsConsoleSafe(c.unicode()))
+            out += static_cast<char>(c.unicode());
     }
     return out;
 }
@@ -32,11 +37,16 @@ QByteArray WithoutConnectCommand(QByteArray text)
 
 } // namespace
 
+QByteArray ConnectFileText(const QString& text, qsizetype maxBytes)
+{
+    return WithoutConnectCommand(ConsoleSafe(text)).left(maxBytes);
+}
+
 QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address)
 {
     QByteArray bytes;
-    const QByteArray name = WithoutConnectCommand(ConsoleSafe(player.name));
-    const QByteArray team = WithoutConnectCommand(ConsoleSafe(player.team));
+    const QByteArray name = ConnectFileText(player.name, kMaxNameBytes);
+    const QByteArray team = ConnectFileText(player.team, kMaxTeamBytes);
     if (!name.isEmpty())
         bytes += "name \"" + name + "\"\r\n";
     if (!team.isEmpty())

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <string>
+#include <vector>
+
 namespace fenmarch {
 namespace {
 
@@ -56,7 +59,10 @@ bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, con
                     QStringLiteral("Cannot write %1: %2")
                         .arg(QDir::toNativeSeparators(file), QString::fromStdString(reason)));
 
-    if (!m_programs.Start(m_launcher.toStdString(), {}, gameDir.toStdString(), &reason))
+    // The launcher hands its own arguments to the game, so a plain game start runs the connect
+    // file. The game opens it by its exact name, hence the spelling found on disk.
+    const std::vector<std::string> arguments{"+exec", QFileInfo(file).fileName().toStdString()};
+    if (!m_programs.Start(m_launcher.toStdString(), arguments, gameDir.toStdString(), &reason))
         return Fail(error,
                     QStringLiteral("Cannot start the launcher %1: %2")
                         .arg(QDir::toNativeSeparators(m_launcher), QString::fromStdString(reason)));

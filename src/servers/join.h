@@ -14,14 +14,16 @@ class ProgramRunner;
 QString FindId1Directory(const QString& gameDir);
 
 // Hands a server to the launcher: writes the connect file the launcher reads at start-up and
-// starts the launcher in the game directory.
+// starts the launcher in the game directory with a command line that runs that file.
 class ServerJoiner {
 public:
-    // `launcher` is the launcher's program path, started with no arguments and no shell.
+    // `launcher` is the launcher's program path, started without a shell.
     ServerJoiner(FileReplacer& files, ProgramRunner& programs, QString launcher);
 
     // Replaces id1/GameSpy.cfg in `gameDir` with the lines joining `address`, then starts the
-    // launcher there. Writes nothing when there is no id1; a failed write leaves the old file.
+    // launcher there with the arguments `+exec GameSpy.cfg` (the file's name as it is on disk,
+    // e.g. `gamespy.cfg` when that file was reused), which the launcher hands to the game.
+    // Writes nothing when there is no id1; a failed write leaves the old file.
     // On failure `error` is a sentence naming the directory, file or program and the reason.
     bool join(const QString& gameDir, const ConnectPlayer& player, const QString& address,
               QString* error) const;

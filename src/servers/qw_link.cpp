@@ -1,17 +1,40 @@
 #include "servers/qw_link.h"
 
 namespace fenmarch {
+namespace {
 
-std::optional<Endpoint> ParseQwLink(QStringView link)
+std::optional<LinkRole> RoleOfPath(QStringView path)
+{
+    static constexpr struct {
+        QStringView path;
+        LinkRole role;
+    } kPaths[] = {{u"", LinkRole::Preference},
+                  {u"/", LinkRole::Preference},
+                  {u"/join", LinkRole::Player},
+                  {u"/observe", LinkRole::Spectator},
+                  {u"/spectate", LinkRole::Spectator}};
+    for (const auto& known : kPaths) {
+        if (path.compare(known.path, Qt::CaseInsensitive) == 0)
+            return known.role;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QwLink> ParseQwLink(QStringView link)
 {
     constexpr QStringView kScheme = u"qw://";
     if (!link.startsWith(kScheme, Qt::CaseInsensitive))
         return std::nullopt;
-    QStringView rest = link.mid(kScheme.size());
+    const QStringView rest = link.mid(kScheme.size());
     const qsizetype slash = rest.indexOf(u'/');
-    if (slash >= 0)
-        rest = rest.left(slash);
-    return ParseEndpoint(rest, kDefaultServerPort);
+    const std::optional<Endpoint> server =
+        ParseEndpoint(slash < 0 ? rest : rest.left(slash), kDefaultServerPort);
+    const std::optional<LinkRole> role = RoleOfPath(slash < 0 ? QStringView() : rest.mid(slash));
+    if (!server || !role)
+        return std::nullopt;
+    return QwLink{*server, *role};
 }
 
 } // namespace fenmarch

@@ -8,9 +8,20 @@
 
 namespace fenmarch {
 
-// Reads a server link as web server lists write it: "qw://host[:port][/anything]", the scheme
-// in any letter case, port 27500 when none is given. The host holds only letters, digits,
-// '.', '-' and '_'; the port is 1 to 65535. Anything else gives nullopt.
-std::optional<Endpoint> ParseQwLink(QStringView link);
+// Whether a link asks to join as a player or a spectator, or leaves it to the preferences.
+enum class LinkRole { Preference, Player, Spectator };
+
+struct QwLink {
+    Endpoint server;
+    LinkRole role = LinkRole::Preference;
+    friend bool operator==(const QwLink&, const QwLink&) = default;
+};
+
+// Reads a server link as web server lists write it: "qw://host[:port]", the scheme in any
+// letter case, port 27500 when none is given, followed by nothing or "/" (the preference),
+// "/join" (a player), "/observe" or "/spectate" (a spectator), the path in any letter case.
+// The host holds only letters, digits, '.', '-' and '_'; the port is 1 to 65535. Anything
+// else, a QTV link such as "qw://2@qtv.example.org:28000/qtvplay" among them, gives nullopt.
+std::optional<QwLink> ParseQwLink(QStringView link);
 
 } // namespace fenmarch

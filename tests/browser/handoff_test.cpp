@@ -43,12 +43,17 @@ TEST(ConnectFileBytes, WritesThePlayerLinesAndTheConnectCommandWithCrLf)
         {{"Newcomer", "blue", false},
          "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
         {{"", "", true}, "spectator \"1\"\r\nconnect 10.0.0.1:27500\r\n"},
-        // Nothing can leave the quotes or start a line: quotes, breaks, controls, non-ASCII go.
-        {{"a\"; quit\r\nrcon x\"",
+        // Nothing can leave the quotes, start a command or a line, be read as a userinfo
+        // separator or a macro: quotes, ';', breaks, controls, '\', '$' and non-ASCII go.
+        {{"a\"; quit\r\n$rcon \\x\"",
           "r\te\x01"
           "d\xC3\xA9",
           false},
-         "name \"a; quitrcon x\"\r\nteam \"red\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+         "name \"a quitrcon x\"\r\nteam \"red\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+        // Cut to 31 and 15 bytes after cleaning.
+        {{QString(20, '$') + QString(5000, 'n'), "connect    blue-and-red", false},
+         "name \"" + QByteArray(31, 'n') +
+             "\"\r\nteam \"connectblue-and\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
         {{"\"\n", "\x7F", false}, "spectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
         // The launcher would take "connect " in a name for the connect command.
         {{"i connect  you", "connected", false},
@@ -65,11 +70,18 @@ TEST(ConnectFileBytes, WritesThePlayerLinesAndTheConnectCommandWithCrLf)
 
 TEST(ParseQwLink, AcceptsWellFormedLinksOnly)
 {
-    const std::pair<const char*, std::optional<Endpoint>> cases[] = {
-        {"qw://quake.example.org", Endpoint{"quake.example.org", 27500}},
-        {"QW://10.0.0.5:27501", Endpoint{"10.0.0.5", 27501}},
-        {"qw://my_host-1.lan:65535/", Endpoint{"my_host-1.lan", 65535}},
-        {"qw://10.0.0.5:1/join?x=\"y\"", Endpoint{"10.0.0.5", 1}},
+    using enum LinkRole;
+    const std::pair<const char*, std::optional<QwLink>> cases[] = {
+        {"qw://quake.example.org", QwLink{{"quake.example.org", 27500}, Preference}},
+        {"QW://10.0.0.5:27501", QwLink{{"10.0.0.5", 27501}, Preference}},
+        {"qw://my_host-1.lan:65535/", QwLink{{"my_host-1.lan", 65535}, Preference}},
+        {"qw://10.0.0.5/JOIN", QwLink{{"10.0.0.5", 27500}, Player}},
+        {"qw://10.0.0.5:1/Observe", QwLink{{"10.0.0.5", 1}, Spectator}},
+        {"qw://10.0.0.5/spectate", QwLink{{"10.0.0.5", 27500}, Spectator}},
+        {"qw://2@qtv.example.org:28000/qtvplay", std::nullopt},
+        {"qw://10.0.0.5/qtvplay", std::nullopt},
+        {"qw://10.0.0.5:1/join?x=\"y\"", std::nullopt},
+        {"qw://10.0.0.5/join/", std::nullopt},
         {"http://10.0.0.5:27500", std::nullopt},
         {"qw:/10.0.0.5", std::nullopt},
         {"qw://", std::nullopt},
@@ -124,7 +136,8 @@ TEST_F(JoinTest, WritesTheFileTheLauncherReadsAndStartsTheLauncherThere)
               "name \"Newcomer\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n");
     EXPECT_FALSE(fs::exists(m_game / "ID1/GameSpy.cfg"));
     EXPECT_EQ(Starts(1),
-              (std::vector<testing::Recording>{{m_launcher.string(), {}, m_game.path().string()}}));
+              (std::vector<testing::Recording>{
+                  {m_launcher.string(), {"+exec", "gamespy.cfg"}, m_game.path().string()}}));
 }
 
 TEST_F(JoinTest, FailuresNameWhatFailedAndLeaveTheOldFile)

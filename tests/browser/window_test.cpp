@@ -268,13 +268,15 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
         QTest::keyClick(newMaster, Qt::Key_Return); // adds the master, does not press OK
         EXPECT_TRUE(dialog.isVisible());
         dialog.findChild<QPushButton*>("browse")->click();
-        QTest::keyClicks(dialog.findChild<QLineEdit*>("name"), "Gorm");
+        for (const char* field : {"name", "team"}) // refused: \ $ ; " and past 31 or 15 bytes
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(field), "G\\o$r;m\"" + QString(40, 'x'));
         ok ? dialog.accept() : dialog.reject();
     }
     const QList<Endpoint> added{{"127.0.0.1", 27001}};
     EXPECT_EQ(m_settings.masters(), BrowserSettings::defaultMasters() + added);
     EXPECT_EQ(m_settings.gameDir(), "/games/quake");
-    EXPECT_EQ(m_settings.playerName(), "Gorm");
+    EXPECT_EQ(m_settings.playerName(), "Gorm" + QString(27, 'x'));
+    EXPECT_EQ(m_settings.team(), "Gorm" + QString(11, 'x'));
 }
 
 } // namespace

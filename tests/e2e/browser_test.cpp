@@ -84,12 +84,13 @@ protected:
             std::cerr << "--- browser output:\n" << TextOf(m_scratch / "browser.log");
     }
 
-    void StartBrowser(const std::vector<std::string>& arguments)
+    void StartBrowser(const std::vector<std::string>& arguments, bool display = true)
     {
         SpawnOptions options;
-        options.environment = EnvironmentWith(
-            {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"},
-            {"DISPLAY=" + m_display->Name(), "XDG_CONFIG_HOME=" + (m_scratch / "config").string()});
+        options.environment =
+            EnvironmentWith({"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"},
+                            {"DISPLAY=" + (display ? m_display->Name() : ""),
+                             "XDG_CONFIG_HOME=" + (m_scratch / "config").string()});
         options.stdoutFile = m_scratch / "browser.log";
         options.stderrFile = m_scratch / "browser.log";
         m_browser = std::make_unique<ChildProcess>(FENMARCH_BROWSER, arguments, options);
@@ -129,10 +130,10 @@ protected:
         return windows.empty() ? 0 : windows[0];
     }
 
-    std::string Expected(const std::string& address)
+    std::string Expected(const std::string& address, char spectator = '0')
     {
-        return "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"0\"\r\nconnect " + address +
-               "\r\n";
+        return "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"" + std::string(1, spectator) +
+               "\"\r\nconnect " + address + "\r\n";
     }
 
     fenmarch::testing::TempDir m_game;
@@ -147,7 +148,8 @@ protected:
 };
 
 // The window fills from the farm; the player finds a server by its address, joins it with
-// Return, and the launcher opens on it: its "Set Proxy IP" sends the proxy to that server.
+// Return, and the launcher opens on it: a game start connects through the connect file, and
+// "Set Proxy IP" sends the proxy to that server.
 TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
 {
     ASSERT_EQ(m_masters.size(), 1u);
@@ -174,7 +176,17 @@ TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
     EXPECT_TRUE(std::regex_match(m_display->WindowCaption(panel), kLauncherCaption));
     m_keyboard->Focus(panel);
     ASSERT_TRUE(WaitUntil([&] { return m_display->FocusedWindow() == panel; }));
-    // "Set Proxy IP" is the seventh tab stop of the panel.
+    // The first game button, "auto" boxes off, hands the game its build's extra command line
+    // and the launcher's own, which runs the connect file. The demo asks first.
+    m_keyboard->Press({"space"});
+    ASSERT_TRUE(WaitUntil([&] { return m_display->VisibleWindowsOf(m_launcherPid).size() == 2; }));
+    m_keyboard->Press({"Return"});
+    EXPECT_TRUE(WaitUntil([&] {
+        return TextOf(m_game / "launches.log").find(" [-mem] [16] [+exec] [GameSpy.cfg]\n") !=
+               std::string::npos;
+    })) << TextOf(m_game / "launches.log");
+    ASSERT_TRUE(WaitUntil([&] { return m_display->FocusedWindow() == panel; }));
+    // "Set Proxy IP" is six tab stops further.
     m_keyboard->Press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
     EXPECT_TRUE(WaitUntil([&] {
         return TextOf(m_game / "id1/Fenmarch.cfg").find("say .connect " + chosen + " ;") !=
@@ -192,12 +204,14 @@ TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
     EXPECT_NE(prefs.find(chosen), std::string::npos) << "not in Recent: " << prefs;
 }
 
-TEST_F(BrowserTest, AGoodLinkJoinsWithoutAWindowAndABadOneIsNamedInAMessageBox)
+// "/observe" overrides the preference to play; a refused link is named, on standard error
+// when there is no display.
+TEST_F(BrowserTest, AGoodLinkJoinsWithoutAWindowAndRefusedOnesAreNamed)
 {
     const std::string server = m_servers[3];
-    StartBrowser({"qw://" + server + "/", "--game-dir", m_game.path().string()});
+    StartBrowser({"qw://" + server + "/Observe", "--game-dir", m_game.path().string()});
     EXPECT_EQ(m_browser->WaitForExit(kTimeout), 0);
-    EXPECT_EQ(TextOf(m_game / "id1/GameSpy.cfg"), Expected(server));
+    EXPECT_EQ(TextOf(m_game / "id1/GameSpy.cfg"), Expected(server, '1'));
     const WindowId panel = WaitForLauncherPanel();
     EXPECT_NE(panel, 0u);
     ::kill(m_launcherPid, SIGKILL);
@@ -207,7 +221,11 @@ TEST_F(BrowserTest, AGoodLinkJoinsWithoutAWindowAndABadOneIsNamedInAMessageBox)
     WaitForBrowserWindow("Fenmarch Servers");
     m_keyboard->Press({"Return"});
     EXPECT_EQ(m_browser->WaitForExit(kTimeout), 2);
-    EXPECT_EQ(TextOf(m_game / "id1/GameSpy.cfg"), Expected(server));
+    const std::string qtv = "qw://" + server + "/qtvplay";
+    StartBrowser({qtv + "\x1b[2J", "--game-dir", m_game.path().string()}, false);
+    EXPECT_EQ(m_browser->WaitForExit(kTimeout), 2);
+    EXPECT_NE(TextOf(m_scratch / "browser.log").find('"' + qtv + "\\x1B[2J\""), std::string::npos);
+    EXPECT_EQ(TextOf(m_game / "id1/GameSpy.cfg"), Expected(server, '1'));
     EXPECT_EQ(FindProcess(FENMARCH_LAUNCHER, m_game.path()), -1);
 }
 

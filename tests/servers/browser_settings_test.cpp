@@ -57,7 +57,7 @@ TEST_F(BrowserSettingsTest, KeepsEveryValueAcrossStores)
     EXPECT_TRUE(settings.masters().isEmpty());
 }
 
-TEST_F(BrowserSettingsTest, RecentIsNewestFirstWithoutRepeatsAndAtMostTwenty)
+TEST_F(BrowserSettingsTest, RecentIsNewestFirstWithoutRepeatsAtMostTwentyAndRemovable)
 {
     BrowserSettings settings(m_store);
     for (int n = 1; n <= 25; ++n)
@@ -69,6 +69,8 @@ TEST_F(BrowserSettingsTest, RecentIsNewestFirstWithoutRepeatsAndAtMostTwenty)
     EXPECT_EQ(recent[1], Server(25));
     EXPECT_EQ(recent.count(Server(10)), 1);
     EXPECT_EQ(recent.back(), Server(6)); // 10 moved to the front, so 6 is still in
+    settings.removeRecent(Server(25));
+    EXPECT_EQ(settings.recent(), recent.mid(0, 1) + recent.mid(2));
 }
 
 TEST_F(BrowserSettingsTest, SkipsHandEditedEntriesThatAreNotAddresses)

@@ -1,0 +1,261 @@
+#include "servers/route_finder.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace fenmarch {
+
+namespace {
+
+constexpr int kMaxPing = 32767; // the most a pingstatus entry can say; keeps sums in range
+
+int CleanPing(int ping)
+{
+    return ping < 0 ? kUnknownPing : std::min(ping, kMaxPing);
+}
+
+int Digits(quint32 value)
+{
+    int digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// The length of ServerAddress::toString(), without building the text.
+int TextLength(ServerAddress address)
+{
+    return Digits(address.ip >> 24) + Digits((address.ip >> 16) & 0xFF) +
+           Digits((address.ip >> 8) & 0xFF) + Digits(address.ip & 0xFF) + Digits(address.port) +
+           4; // three dots and a colon
+}
+
+// One computation of routes over the graph as dense arrays, proxies and servers by index.
+class RouteSearch {
+public:
+    RouteSearch(QList<ServerAddress> proxies, std::vector<int> playerPings,
+                std::vector<bool> usable, qsizetype serverCount, int maxHops)
+        : m_proxies(std::move(proxies)), m_playerPings(std::move(playerPings)),
+          m_usable(std::move(usable)), m_maxHops(maxHops),
+          m_intoProxy(m_proxies.size() * m_proxies.size(), kUnknownPing),
+          m_intoServer(serverCount * m_proxies.size(), kUnknownPing)
+    {
+    }
+
+    // Takes proxy p's reported ping into proxy q or server s. No route passes an excluded
+    // proxy: nothing leads into it, neither a proxy's ping (left out here) nor the player's
+    // (left out of the first layer).
+    void setProxyLeg(qsizetype p, qsizetype q, int ping)
+    {
+        if (p != q && m_usable[q])
+            m_intoProxy[q * m_proxies.size() + p] = ping;
+    }
+    void setServerLeg(qsizetype p, qsizetype s, int ping)
+    {
+        m_intoServer[s * m_proxies.size() + p] = ping;
+    }
+
+    // Fills the layers: layer h holds, for each proxy, the lowest total from the player to it
+    // through exactly h + 1 proxies, and the proxy before it. A layer's best may visit a proxy
+    // twice, but a route through fewer proxies is then at least as fast, and it is preferred
+    // on equal totals.
+    void buildLayers()
+    {
+        const qsizetype count = m_proxies.size();
+        m_total.assign(m_maxHops * count, kUnknownPing);
+        m_previous.assign(m_maxHops * count, -1);
+        for (qsizetype p = 0; p < count && m_maxHops > 0; ++p)
+            m_total[p] = m_usable[p] ? m_playerPings[p] : kUnknownPing;
+        for (int h = 1; h < m_maxHops; ++h) {
+            const int* before = m_total.data() + (h - 1) * count;
+            for (qsizetype q = 0; q < count; ++q) {
+                const int* legs = m_intoProxy.data() + q * count;
+                int& best = m_total[h * count + q];
+                for (qsizetype p = 0; p < count; ++p) {
+                    if (before[p] >= 0 && legs[p] >= 0 &&
+                        (best < 0 || before[p] + legs[p] < best)) {
+                        best = before[p] + legs[p];
+                        m_previous[h * count + q] = p;
+                    }
+                }
+            }
+        }
+    }
+
+    // The fastest route to server s that has a usable `prx` value, or an empty one.
+    ProxyRoute bestRoute(qsizetype s, ServerAddress server) const
+    {
+        const qsizetype count = m_proxies.size();
+        const int* legs = m_intoServer.data() + s * count;
+        std::array<Candidate, kMaxRouteProxies> candidates;
+        int candidateCount = 0;
+        for (int h = 0; h < m_maxHops; ++h) {
+            Candidate best{kUnknownPing, h + 1, -1};
+            const int* layer = m_total.data() + h * count;
+            for (qsizetype p = 0; p < count; ++p) {
+                if (layer[p] >= 0 && legs[p] >= 0 &&
+                    (best.total < 0 || layer[p] + legs[p] < best.total)) {
+                    best.total = layer[p] + legs[p];
+                    best.last = p;
+                }
+            }
+            if (best.last >= 0)
+                candidates[candidateCount++] = best;
+        }
+        // Stable: on equal totals, fewer proxies stay first.
+        std::stable_sort(candidates.begin(), candidates.begin() + candidateCount,
+                         [](const Candidate& a, const Candidate& b) { return a.total < b.total; });
+        ProxyRoute route;
+        route.server = server;
+        for (int c = 0; c < candidateCount && route.isEmpty(); ++c)
+            route = this->route(candidates[c], s, server);
+        return route;
+    }
+
+private:
+    // The fastest way found to a server through a given number of proxies: its total and the
+    // last proxy, from which the layers lead back to the first.
+    struct Candidate {
+        int total = kUnknownPing;
+        int hops = 0;
+        qsizetype last = -1;
+    };
+
+    // The candidate's route, or an empty one when it visits a proxy twice or its `prx` value
+    // is too long.
+    ProxyRoute route(const Candidate& candidate, qsizetype s, ServerAddress server) const
+    {
+        const qsizetype count = m_proxies.size();
+        std::array<qsizetype, kMaxRouteProxies> path;
+        const auto begin = path.begin();
+        const auto end = begin + candidate.hops;
+        path[candidate.hops - 1] = candidate.last;
+        for (int h = candidate.hops - 1; h > 0; --h)
+            path[h - 1] = m_previous[h * count + path[h]];
+
+        ProxyRoute route;
+        route.server = server;
+        int prxLength = TextLength(server);
+        for (auto hop = begin; hop < end; ++hop) {
+            if (std::find(begin, hop, *hop) != hop)
+                return route;
+            if (hop != begin)
+                prxLength += TextLength(m_proxies[*hop]) + 1; // and an '@'
+        }
+        if (prxLength >= kMaxPrxLength)
+            return route;
+
+        route.totalPing = candidate.total;
+        for (auto hop = begin; hop < end; ++hop) {
+            route.proxies.append(m_proxies[*hop]);
+            route.legPings.append(hop == begin ? m_playerPings[*hop]
+                                               : m_intoProxy[*hop * count + *(hop - 1)]);
+        }
+        route.legPings.append(m_intoServer[s * count + candidate.last]);
+        return route;
+    }
+
+    const QList<ServerAddress> m_proxies;
+    const std::vector<int> m_playerPings;
+    const std::vector<bool> m_usable;
+    const int m_maxHops;
+    std::vector<int> m_intoProxy;  // p into q: [q * proxy count + p]
+    std::vector<int> m_intoServer; // p into s: [s * proxy count + p]
+    std::vector<int> m_total;      // layer h, proxy p: [h * proxy count + p]
+    std::vector<qsizetype> m_previous;
+};
+
+} // namespace
+
+ServerAddress ProxyRoute::firstHop() const
+{
+    return proxies.isEmpty() ? server : proxies.first();
+}
+
+QString ProxyRoute::prxValue() const
+{
+    QString value;
+    for (qsizetype i = 1; i < proxies.size(); ++i)
+        value += proxies[i].toString() + u'@';
+    return proxies.isEmpty() ? value : value + server.toString();
+}
+
+RouteGraph::Proxy& RouteGraph::proxy(ServerAddress address)
+{
+    const qsizetype at = m_proxyIndex.value(address.key(), m_proxies.size());
+    if (at == m_proxies.size()) {
+        m_proxyIndex.insert(address.key(), at);
+        m_proxies.append({address, kUnknownPing, {}});
+    }
+    return m_proxies[at];
+}
+
+void RouteGraph::setProxy(ServerAddress proxy, int playerPing)
+{
+    this->proxy(proxy).playerPing = CleanPing(playerPing);
+}
+
+void RouteGraph::setProxyReport(ServerAddress proxy, const QList<ProxyPing>& report)
+{
+    this->proxy(proxy).report = report;
+}
+
+void RouteGraph::setServer(ServerAddress server, int directPing)
+{
+    const qsizetype at = m_serverIndex.value(server.key(), m_servers.size());
+    if (at == m_servers.size()) {
+        m_serverIndex.insert(server.key(), at);
+        m_servers.append(server);
+        m_directPings.append(kUnknownPing);
+    }
+    m_directPings[at] = CleanPing(directPing);
+}
+
+QList<ServerRoute> RouteGraph::findRoutes(const RouteSettings& settings) const
+{
+    QList<ServerAddress> addresses;
+    std::vector<int> playerPings;
+    for (const Proxy& proxy : m_proxies) {
+        addresses.append(proxy.address);
+        playerPings.push_back(proxy.playerPing);
+    }
+    std::vector<bool> usable(m_proxies.size(), true);
+    for (ServerAddress excluded : settings.excluded) {
+        const qsizetype at = m_proxyIndex.value(excluded.key(), -1);
+        if (at >= 0)
+            usable[at] = false;
+    }
+    RouteSearch search(addresses, std::move(playerPings), std::move(usable), m_servers.size(),
+                       std::clamp(settings.maxProxies, 0, kMaxRouteProxies));
+    for (qsizetype p = 0; p < m_proxies.size(); ++p) {
+        for (const ProxyPing& entry : m_proxies[p].report) {
+            const int ping = CleanPing(entry.ping);
+            // An address that is a proxy is never a destination, even when also a server.
+            if (const auto q = m_proxyIndex.constFind(entry.address.key());
+                q != m_proxyIndex.cend())
+                search.setProxyLeg(p, *q, ping);
+            else if (const auto s = m_serverIndex.constFind(entry.address.key());
+                     s != m_serverIndex.cend())
+                search.setServerLeg(p, *s, ping);
+        }
+    }
+    search.buildLayers();
+
+    const int threshold = std::max(settings.thresholdMs, 0);
+    QList<ServerRoute> routes;
+    routes.reserve(m_servers.size());
+    for (qsizetype s = 0; s < m_servers.size(); ++s) {
+        ServerRoute& route = routes.emplace_back();
+        route.server = m_servers[s];
+        route.directPing = m_directPings[s];
+        route.best = search.bestRoute(s, route.server);
+        route.viaProxies =
+            !route.best.isEmpty() &&
+            (route.directPing < 0 || route.best.totalPing <= route.directPing - threshold);
+    }
+    return routes;
+}
+
+} // namespace fenmarch
