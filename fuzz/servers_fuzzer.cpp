@@ -1,11 +1,14 @@
 // Feeds any bytes to the server browser's reply parsers, as a datagram from a master, a game
 // server or a proxy: as they are, and behind a list header and a status header so that every
-// input reaches the entries and the serverinfo. Checks the bounds on what one reply may add,
-// that a master list holds only server addresses, that every text is readable ASCII, and that
-// the command line's JSON for the result is valid. A proxy's ping list also becomes a route
-// graph, whose every route must be one a player can take.
+// input reaches the entries and the serverinfo. Checks the bounds on what one reply keeps,
+// that a master list holds only server addresses (and loopback ones only from a master on
+// loopback), that the counts agree with the clients kept, that a proxy has neither players
+// nor spectators, that every text is readable ASCII, and that the command line's JSON for the
+// result is valid. A proxy's ping list also becomes a route graph, whose every route must be
+// one a player can take.
 
 #include "servers/ping_status.h"
+#include "servers/quake_text.h"
 #include "servers/route_finder.h"
 #include "servers/server_json.h"
 #include "servers/server_replies.h"
@@ -36,15 +39,16 @@ void CheckReadable(const QString& text)
         Check(c.unicode() >= 32 && c.unicode() < 127);
 }
 
-void CheckMasterReply(const QByteArray& datagram)
+void CheckMasterReply(const QByteArray& datagram, bool fromLoopback)
 {
-    const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram);
+    const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram, fromLoopback);
     if (!list)
         return;
     Check(list->size() <= (datagram.size() - 6) / 6);
     for (const ServerAddress& address : *list) {
         Check(address.port != 0);
         Check(address.ip >> 24 != 0 && address.ip >> 24 < 224);
+        Check(fromLoopback || address.ip >> 24 != 127);
     }
 }
 
@@ -54,17 +58,29 @@ void CheckStatusReply(const QByteArray& datagram)
     info.address = QStringLiteral("192.0.2.1:27500");
     if (!ParseStatusReply(datagram, &info))
         return;
-    Check(info.info.size() <= kMaxInfoPairs);
-    Check(info.playerList.size() <= kMaxClientLines);
-    Check(info.players + info.spectators == info.playerList.size());
-    Check(info.maxPlayers >= 0);
+    Check(info.info.size() <= kMaxRulesKept);
+    Check(info.playerList.size() <= kMaxClientsKept);
+    // The counts cover every client line, the ones kept among them.
+    int players = 0, spectators = 0;
+    for (const PlayerInfo& player : info.playerList) {
+        Check(player.ping >= 0 && !(player.bot && player.spectator));
+        players += !player.bot && !player.spectator;
+        spectators += player.spectator;
+    }
+    const bool allKept = info.playerList.size() < kMaxClientsKept;
+    Check(info.proxy ? info.players + info.spectators == 0 && info.mode == "proxy"
+          : allKept  ? info.players == players && info.spectators == spectators
+                     : info.players >= players && info.spectators >= spectators);
+    Check(info.maxPlayers >= 0 && info.maxSpectators >= 0);
+    Check(ReadableQuakeText(info.rawName) == info.name);
     CheckReadable(info.name);
-    CheckReadable(info.map);
+    CheckReadable(info.map + info.mode + info.matchStatus);
     for (const auto& [key, value] : info.info) {
         CheckReadable(key);
         CheckReadable(value);
     }
     for (const PlayerInfo& player : info.playerList) {
+        Check(ReadableQuakeText(player.rawName) == player.name);
         CheckReadable(player.name);
         CheckReadable(player.team);
     }
@@ -124,9 +140,10 @@ void CheckPingStatusReply(const QByteArray& datagram)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    CheckMasterReply(bytes);
+    Check(IsPingReply(bytes) == (bytes == "l"));
+    CheckMasterReply(bytes, false);
     const QByteArray marker(4, '\xFF');
-    CheckMasterReply(marker + "d\n" + bytes);
+    CheckMasterReply(marker + "d\n" + bytes, size % 2 == 0); // from a master here or remote
     CheckStatusReply(bytes);
     CheckStatusReply(marker + "n" + bytes);
     CheckPingStatusReply(bytes);

@@ -12,6 +12,8 @@
 #    streamed as answers arrive), the total run time, live servers and clients found;
 #  - quakestat -qwm 127.0.0.1:PORT -raw , -nh with its defaults: total run time, live servers
 #    and clients; both tools must find the same set of live servers;
+#  - on farms of their own (`servers` and 5,000 servers), how far each ping of fenmarch-servers
+#    is above its server's delay, and how late the farm sent its replies (its own measure);
 #  - peak RSS of fenmarch-servers --list with 5,000 servers against one server;
 #  - the longest time the engine holds its thread during a 5,000-server refresh (the
 #    FiveThousandServers test of build-dir/tests-bin/server_query_tests, when built).
@@ -44,23 +46,40 @@ env = dict(os.environ, XDG_CONFIG_HOME=config)
 
 
 def start_farm(count, silent=5):
+    """Returns the farm's process, its master, {server address: delay in ms} and clients."""
     process = subprocess.Popen(
         [farm, "--servers", str(count), "--delay", "5-150", "--silent-percent", str(silent),
          "--seed", "1", "--lifetime", "600"],
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    master, listed = None, []
+    master, delays = None, {}
     for line in process.stdout:
-        line = line.strip()
-        if line == "ready":
+        words = line.split()  # "master ADDRESS", "server ADDRESS BEHAVIOUR DELAY_MS", "ready"
+        if words == ["ready"]:
             break
-        kind, address = line.split(" ", 1)
-        if kind == "master":
-            master = address
-        else:
-            listed.append(address)
+        if words[0] == "master":
+            master = words[1]
+        elif words[0] == "server":
+            delays[words[1]] = int(words[3])
     summary = process.stderr.readline()
     numbers = re.search(r"(\d+) players and (\d+) spectators", summary)
-    return process, master, listed, int(numbers.group(1)) + int(numbers.group(2))
+    return process, master, delays, int(numbers.group(1)) + int(numbers.group(2))
+
+
+def stop_farm(process):
+    """Ends the farm; returns its line on how late its replies left."""
+    process.terminate()
+    rest = process.stderr.read()
+    process.wait()
+    found = re.search(r"sent \d+ replies.*", rest)
+    return found.group(0) if found else "no lateness line"
+
+
+def spread(values):
+    values = sorted(values)
+    if not values:
+        return "none"
+    at = lambda share: values[min(len(values) - 1, int(len(values) * share))]
+    return f"median {at(0.5)} ms, 99th percentile {at(0.99)} ms, max {values[-1]} ms"
 
 
 def run_timed(command):
@@ -80,17 +99,17 @@ def run_timed(command):
 def ours(master):
     lines, total, rss, code = run_timed([browser, "--list", "--master", master])
     import json
-    up, clients, last_up = set(), 0, 0.0
+    up, clients, last_up = {}, 0, 0.0
     for at, line in lines:
         server = json.loads(line)
         if server["status"] == "up":
-            up.add(server["address"])
+            up[server["address"]] = server["ping"]
             clients += len(server["playerList"])
             last_up = at
     return up, clients, last_up, total, rss, code
 
 
-process, master, listed, farm_clients = start_farm(servers)
+process, master, _, farm_clients = start_farm(servers)
 try:
     up, clients, last_up, total, _, code = ours(master)
     lines, q_total, _, q_code = run_timed(["quakestat", "-qwm", master, "-raw", ",", "-nh"])
@@ -103,8 +122,7 @@ try:
     lines, _, _, _ = run_timed(["quakestat", "-qwm", master, "-raw", ",", "-nh", "-P"])
     q_clients = sum(1 for _, line in lines if line and not line.startswith(("QW", " ")) and "," in line)
 finally:
-    process.terminate()
-    process.wait()
+    stop_farm(process)
 
 live = servers - round(servers * 5 / 100)
 print(f"farm: {servers} servers, {live} live, {farm_clients} clients (players and spectators)")
@@ -112,17 +130,23 @@ print(f"fenmarch-servers --list (exit {code}): full list with every live server'
       f"{last_up:.3f} s, total {total:.3f} s, {len(up)} live servers, {clients} clients")
 print(f"quakestat -qwm -raw , -nh (exit {q_code}): total {q_total:.3f} s, {len(q_up)} live "
       f"servers, {q_clients} clients (second run with -P)")
+up = set(up)
 print(f"same live servers: {'yes' if up == q_up else 'NO'}"
       + ("" if up == q_up else f" (only ours: {len(up - q_up)}, only quakestat: {len(q_up - up)})"))
 
+# Our pings against each server's delay, on a farm of their own so that the farm's lateness
+# is that of our queries alone; then the peak RSS with 5,000 servers and with 1.
 peaks = {}
-for count in (1, 5000):
-    process, master, _, _ = start_farm(count, silent=5 if count > 1 else 0)
+for count in (servers, 5000, 1):
+    process, master, delays, _ = start_farm(count, silent=5 if count > 1 else 0)
     try:
-        peaks[count] = ours(master)[4]
+        pings, _, _, _, peaks[count], _ = ours(master)
     finally:
-        process.terminate()
-        process.wait()
+        lateness = stop_farm(process)
+    if count > 1:
+        print(f"{count} servers: fenmarch-servers pings above the server's delay: "
+              f"{spread([ping - delays[address] for address, ping in pings.items()])}; "
+              f"farm {lateness}")
 print(f"peak RSS: {peaks[5000]} KiB with 5000 servers, {peaks[1]} KiB with 1, "
       f"difference {(peaks[5000] - peaks[1]) / 1024:.1f} MiB")
 PY

@@ -95,7 +95,7 @@ wait "$launcher_pid" || true
 launcher_pid=""
 
 # The browser, with preferences of its own so no saved window state shows.
-"$bin/fenmarch-qw-farm" --servers 300 --seed 1 --delay 5-120 --silent-percent 3 \
+"$bin/fenmarch-qw-farm" --servers 300 --seed 1 --delay 5-120 --silent-percent 3 --proxies 3 \
   >"$work/farm.out" 2>/dev/null &
 farm_pid=$!
 for _ in $(seq 200); do

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Tries the server browser without internet: starts a farm of stand-in QuakeWorld servers on
-# 127.0.0.1, copies the bundled demo game directory (demo/) afresh to demo-servers/ beside the
-# build's bin/ folder, and opens fenmarch-servers on both. Joining a server writes
-# demo-servers/id1/GameSpy.cfg and opens the launcher there. The farm stops when the browser
-# ends. Builds nothing.
+# Tries the server browser without internet: starts a farm of stand-in QuakeWorld servers and
+# three proxies on 127.0.0.1, copies the bundled demo game directory (demo/) afresh to
+# demo-servers/ beside the build's bin/ folder, and opens fenmarch-servers on both. Joining a
+# server writes demo-servers/id1/GameSpy.cfg and opens the launcher there. The farm stops when
+# the browser ends. Builds nothing.
 # Usage: scripts/run-servers-demo.sh [build-dir] [arguments for fenmarch-servers...]
 #   (default build-dir: build; SERVERS=N sets the farm's size, 300 by default)
 set -euo pipefail
@@ -28,7 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$farm" --servers "${SERVERS:-300}" --seed 1 --delay 5-120 --silent-percent 3 \
+"$farm" --servers "${SERVERS:-300}" --seed 1 --delay 5-120 --silent-percent 3 --proxies 3 \
   >"$work/farm.out" 2>"$work/farm.log" &
 farm_pid=$!
 for _ in $(seq 200); do
@@ -39,6 +39,7 @@ done
 grep -qx ready "$work/farm.out" || { echo "the farm did not start" >&2; exit 1; }
 master=$(sed -n 's/^master //p' "$work/farm.out" | head -n 1)
 
-echo "Stand-in master: $master ($(grep -c '^server ' "$work/farm.out") servers)"
+echo "Stand-in master: $master ($(grep -c '^server ' "$work/farm.out") servers," \
+  "$(grep -c '^proxy ' "$work/farm.out") proxies)"
 echo "Demo game directory: $dir"
 "$browser" --master "$master" --game-dir "$dir" "$@"

@@ -84,6 +84,17 @@ SERVERS = {
     "status-nul": STATUS[:40] + b"\x00" + STATUS[41:],
     "status-garbled": STATUS + b'x y z\n7\n8 nine ten 11 "open\n"""\n',
     "status-header": b"\xff\xff\xff\xffn",
+    "status-today": b"\xff\xff\xff\xffn\\hostname\\Fen\\*gamedir\\ktx\\maxspectators\\8"
+                    b"\\maxclients\\8\\status\\Standby\\ktxmode\\2on2\n"
+                    b'1 0 0 999 "Alice" "" 4 4 "blue"\n'
+                    b'2 -9999 0 -999 "\\s\\Watcher" "" 0 0 ""\n'
+                    b'3 S 0 12 "Viewer" "" 0 0 ""\n'
+                    b'4 -9999 0 -10 "\\s\\[ServeMe]" "" 0 0 ""\n\x00',
+    "status-proxy": b"\xff\xff\xff\xffn\\*version\\qwfwd 1.40-dev\\maxclients\\128"
+                    b'\\hostname\\Relay\n5 0 0 666 "Alice" "" 0 0\n\x00',
+    "ping-reply": b"l",
+    "master-loopback": b"\xff\xff\xff\xffd\n" + entry("127.0.0.1", 27500)
+                       + entry("127.255.255.254", 1) + entry("128.0.0.1", 27500),
     "pingstatus": PINGSTATUS,
     "pingstatus-junk": PINGSTATUS[:13] + ping("203.0.113.9", 27500, -1) + ping("0.1.2.3", 1, 5)
                        + ping("192.0.2.5", 0, 5) + b"\xff\xff" + ping("192.0.2.40", 65535, 32767)[:5],

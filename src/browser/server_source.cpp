@@ -11,7 +11,12 @@ ServerSource::ServerSource(QObject* parent) : QObject(parent)
 {
     m_flushTimer.setInterval(kFlushIntervalMs);
     connect(&m_flushTimer, &QTimer::timeout, this, &ServerSource::flush);
-    const auto gather = [this](const QList<ServerInfo>& servers) { m_pending += servers; };
+    const auto gather = [this](const QList<ServerInfo>& servers) {
+        // A name that cannot be resolved has no address to show: the failures name it.
+        for (const ServerInfo& server : servers)
+            if (server.status != ServerStatus::Unresolved)
+                m_pending.append(server);
+    };
     connect(&m_query, &ServerQuery::serversListed, this, gather);
     connect(&m_query, &ServerQuery::serversUpdated, this, gather);
     connect(&m_query, &ServerQuery::progress, this, [this](int done, int total) {

@@ -12,6 +12,7 @@ QString PingText(const ServerInfo& server)
     case ServerStatus::Waiting:
         return QStringLiteral("…");
     case ServerStatus::Timeout:
+    case ServerStatus::Unresolved:
         return QStringLiteral("timeout");
     case ServerStatus::Up:
         break;
@@ -28,6 +29,7 @@ qint64 PingKey(const ServerInfo& server)
     case ServerStatus::Waiting:
         return kUnanswered;
     case ServerStatus::Timeout:
+    case ServerStatus::Unresolved:
         return kUnanswered + 1;
     }
     return kUnanswered;

@@ -34,9 +34,9 @@ BrowserSettings::BrowserSettings(QSettings& store) : m_store(store) {}
 
 QList<Endpoint> BrowserSettings::defaultMasters()
 {
-    return {{QStringLiteral("master.quakeservers.net"), kDefaultMasterPort},
-            {QStringLiteral("qwmaster.fodquake.net"), kDefaultMasterPort},
-            {QStringLiteral("qwmaster.ocrana.de"), kDefaultMasterPort}};
+    return {{QStringLiteral("master.quakeworld.nu"), kDefaultMasterPort},
+            {QStringLiteral("master.quakeservers.net"), kDefaultMasterPort},
+            {QStringLiteral("qwmaster.fodquake.net"), kDefaultMasterPort}};
 }
 
 QList<Endpoint> BrowserSettings::masters() const

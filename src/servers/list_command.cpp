@@ -76,11 +76,12 @@ int RunListCommand(const BrowserOptions& options)
             Print(stderr, ("fenmarch-servers: " + endpoint + ": " + reason + '\n').toLocal8Bit());
         });
     QObject::connect(&query, &ServerQuery::serversUpdated, [&](const QList<ServerInfo>& servers) {
-        // Answers are printed as they come; the timed-out ones follow at the end.
+        // Answers are printed as they come; the timed-out ones follow at the end. A name
+        // that cannot be resolved was reported on standard error (sourceFailed).
         for (const ServerInfo& server : servers) {
             if (server.status == ServerStatus::Up)
                 Print(stdout, ServerJsonLine(server) + '\n');
-            else
+            else if (server.status == ServerStatus::Timeout)
                 timedOut.append(server);
         }
         std::fflush(stdout);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -7,40 +8,61 @@
 
 namespace fenmarch {
 
-// One client line of a server's status reply, texts already readable.
+// One client line of a server's status reply. Texts are readable; the name's bytes are kept
+// too, for drawing the game's coloured characters.
 struct PlayerInfo {
-    QString name;
-    int frags = 0;
-    int time = 0; // minutes on the server
+    QString name;       // readable, without the "\s\" that marks a spectator
+    QByteArray rawName; // the name's bytes as the server sent them, without that prefix
+    int frags = 0;      // 0 for spectators
+    int time = 0;       // minutes on the server
     int ping = 0;
     QString team; // empty when the server does not give one
     QString skin;
     int topColor = 0;
     int bottomColor = 0;
     bool spectator = false;
+    // The client named "[ServeMe]" that servers run to manage matches: neither a player nor
+    // a spectator.
+    bool bot = false;
 };
 
 enum class ServerStatus {
-    Waiting, // listed, no answer yet
-    Up,      // answered its status query
-    Timeout, // no answer after the retry
+    Waiting,    // listed, no answer yet
+    Up,         // answered its status query
+    Timeout,    // no answer after the retry; `problem` says so
+    Unresolved, // a server given by name whose name could not be resolved; `problem` says why
 };
 
 // What one refresh learned about one server.
 struct ServerInfo {
-    QString address;   // "a.b.c.d:port": the server's identity in a refresh
-    QString queriedAs; // the endpoint as it was asked for ("host:port"), empty for masters' lists
+    // "a.b.c.d:port": the server's identity in a refresh; empty when Unresolved.
+    QString address;
+    // The endpoint as it was asked for ("host:port"), empty for masters' lists.
+    QString queriedAs;
     ServerStatus status = ServerStatus::Waiting;
-    int ping = -1; // round trip of the answered query in ms, -1 until answered
-    QString name;  // "hostname", readable
+    // Round trip in ms, -1 until answered. Never less than the true round trip: when a reply
+    // cannot be matched to one of the two status queries, pings measure it again.
+    int ping = -1;
+    QString problem;    // why a Timeout or Unresolved server has no status, readable
+    QString name;       // "hostname", readable
+    QByteArray rawName; // "hostname" as the server sent it
     QString map;
-    int players = 0; // clients that are not spectators
-    int maxPlayers = 0;
+    QByteArray rawMap;
+    // Counted over every client line, even those past the ones kept in playerList; bots and
+    // a proxy's clients are neither players nor spectators.
+    int players = 0;
     int spectators = 0;
-    QString gameDir; // "*gamedir", empty when not given
-    QString version;
-    QList<std::pair<QString, QString>> info; // the whole serverinfo, in reply order, readable
-    QList<PlayerInfo> playerList;
+    int maxPlayers = 0;    // "maxclients"
+    int maxSpectators = 0; // "maxspectators"
+    QString gameDir;       // "*gamedir", empty when not given
+    QString version;       // "*version"
+    // The kind of game, lower-case: the "mode" or "ktxmode" rule, else derived ("duel",
+    // "ffa", "2on2", "4on4", "team", "ctf"); "proxy" for a proxy; empty until answered.
+    QString mode;
+    QString matchStatus; // the "status" rule as given ("Standby", "12 min left"...), or empty
+    bool proxy = false;  // a proxy that forwards players to servers, not a game server
+    QList<std::pair<QString, QString>> info; // the serverinfo in reply order, readable
+    QList<PlayerInfo> playerList;            // the clients in reply order
 };
 
 } // namespace fenmarch

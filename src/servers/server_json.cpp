@@ -31,11 +31,30 @@ public:
     }
     JsonObject& add(const char* key, const QString& text) { return add(key, Quoted(text)); }
     JsonObject& add(const char* key, int number) { return add(key, QByteArray::number(number)); }
+    JsonObject& add(const char* key, bool flag)
+    {
+        return add(key, QByteArray(flag ? "true" : "false"));
+    }
     QByteArray text() const { return m_text.isEmpty() ? "{}" : m_text + '}'; }
 
 private:
     QByteArray m_text;
 };
+
+QString StatusText(ServerStatus status)
+{
+    switch (status) {
+    case ServerStatus::Up:
+        return QStringLiteral("up");
+    case ServerStatus::Timeout:
+        return QStringLiteral("timeout");
+    case ServerStatus::Unresolved:
+        return QStringLiteral("unresolved");
+    case ServerStatus::Waiting:
+        break;
+    }
+    return QStringLiteral("waiting");
+}
 
 } // namespace
 
@@ -43,8 +62,9 @@ QByteArray ServerJsonLine(const ServerInfo& server)
 {
     JsonObject object;
     object.add("address", server.address);
+    object.add("status", StatusText(server.status));
     if (server.status != ServerStatus::Up)
-        return object.add("status", QStringLiteral("timeout")).text();
+        return object.text();
 
     QByteArray info = "{";
     for (const auto& [key, value] : server.info)
@@ -58,17 +78,22 @@ QByteArray ServerJsonLine(const ServerInfo& server)
                                                          .add("time", player.time)
                                                          .add("ping", player.ping)
                                                          .add("team", player.team)
+                                                         .add("spectator", player.spectator)
+                                                         .add("bot", player.bot)
                                                          .text();
     }
     players += ']';
-    return object.add("status", QStringLiteral("up"))
-        .add("ping", server.ping)
+    return object.add("ping", server.ping)
         .add("name", server.name)
         .add("map", server.map)
+        .add("mode", server.mode)
+        .add("matchStatus", server.matchStatus)
         .add("players", server.players)
         .add("maxPlayers", server.maxPlayers)
         .add("spectators", server.spectators)
+        .add("maxSpectators", server.maxSpectators)
         .add("gameDir", server.gameDir)
+        .add("proxy", server.proxy)
         .add("info", info)
         .add("playerList", players)
         .text();

@@ -13,6 +13,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace fenmarch {
@@ -30,15 +31,28 @@ constexpr qint64 kReadBudgetNs = 15'000'000;
 // payload); the kernel caps it at net.core.rmem_max.
 constexpr int kReceiveBufferBytes = 4 << 20;
 // A master's list may come in several datagrams: it counts as complete once it has been
-// quiet this long.
+// quiet this long, or at the latest a timeout after the master was first asked, whatever
+// keeps arriving.
 constexpr qint64 kMasterQuietMs = 150;
+// A status reply that arrives after the retry was sent may answer either query: its round
+// trip is measured again with up to this many pings, one at a time.
+constexpr int kFollowUpPings = 3;
 // No list may grow a refresh without bound.
 constexpr int kMaxServers = 50000;
 
 const QByteArray kMasterQuery = QByteArrayLiteral("c\n");
-const QByteArray kStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFstatus\n");
+// Serverinfo, players, spectators and the team field; servers that do not know the flags
+// answer as to a plain "status".
+const QByteArray kStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFstatus 23\n");
+const QByteArray kPingQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFk\n");
 constexpr QByteArrayView kMasterReplyStart("\xFF\xFF\xFF\xFF"
                                            "d");
+
+// Whole milliseconds, cut down: a reply after 10.9 ms to a server 10 ms away shows 10.
+int RoundTripMs(qint64 sentNs, qint64 receivedNs)
+{
+    return static_cast<int>((receivedNs - sentNs) / 1'000'000);
+}
 
 } // namespace
 
@@ -48,6 +62,7 @@ struct ServerQuery::Private {
         enum State { Resolving, Waiting, Answered, Done } state = Resolving;
         ServerAddress address;
         int attempts = 0;
+        qint64 firstSentAt = 0;
         qint64 sentAt = 0;
         qint64 lastReplyAt = 0;
         int added = 0;
@@ -55,19 +70,24 @@ struct ServerQuery::Private {
     struct Server {
         ServerInfo info;
         ServerAddress address;
-        int attempts = 0;
-        qint64 sentAt = 0;
-        bool done = false;
+        // Querying its status, then perhaps Pinging to time an ambiguous reply, then Done.
+        enum State { Querying, Pinging, Done } state = Querying;
+        // Send times in ns, taken before the send, so that a round trip is never short.
+        int attempts = 0; // status queries sent
+        qint64 firstSentNs = 0;
+        int pingsSent = 0;
+        qint64 pingSentNs = -1; // the ping waiting for its answer; -1 when none is
     };
     struct Deadline {
         int server;
         qint64 at;
+        int ping = 0; // which ping of the server, for a ping's deadline
     };
 
     ServerQuery* q;
     std::unique_ptr<HostResolver> resolver;
     std::unique_ptr<QUdpSocket> socket;
-    QTimer tick;
+    QTimer tick; // a child of q, so that it moves to q's thread with it
     QElapsedTimer clock;
     quint64 generation = 0;
     bool running = false;
@@ -79,8 +99,10 @@ struct ServerQuery::Private {
     QHash<quint64, int> serverByKey;
     std::deque<int> firstSends;
     std::deque<int> retries;
+    std::deque<int> pings;
     std::deque<Deadline> firstAnswerDue;
     std::deque<Deadline> lastAnswerDue;
+    std::deque<Deadline> pingAnswerDue;
     int pendingLookups = 0;
     int done = 0;
     int reportedDone = -1;
@@ -90,7 +112,7 @@ struct ServerQuery::Private {
     std::array<char, 65536> buffer;
 
     Private(ServerQuery* owner, std::unique_ptr<HostResolver> names)
-        : q(owner), resolver(std::move(names))
+        : q(owner), resolver(std::move(names)), tick(owner)
     {
         tick.setInterval(kTickMs);
         tick.setTimerType(Qt::PreciseTimer);
@@ -107,8 +129,10 @@ struct ServerQuery::Private {
         serverByKey.clear();
         firstSends.clear();
         retries.clear();
+        pings.clear();
         firstAnswerDue.clear();
         lastAnswerDue.clear();
+        pingAnswerDue.clear();
         pendingLookups = 0;
         done = 0;
         reportedDone = reportedTotal = -1;
@@ -117,9 +141,9 @@ struct ServerQuery::Private {
     }
 
     // Calls `found` with the endpoint's address, at once for a dotted address and later for a
-    // name; reports a name that cannot be resolved and calls `lost`.
+    // name; reports a name that cannot be resolved and calls `lost` with the reason.
     void resolve(const Endpoint& endpoint, std::function<void(const ServerAddress&)> found,
-                 std::function<void()> lost = {})
+                 std::function<void(const QString&)> lost)
     {
         const QHostAddress literal = ParseIpv4Literal(endpoint.host);
         if (!literal.isNull()) {
@@ -139,8 +163,7 @@ struct ServerQuery::Private {
                     found({address.toIPv4Address(), endpoint.port});
                     return;
                 }
-                if (lost)
-                    lost();
+                lost(error);
                 emit q->sourceFailed(endpoint.toString(), error);
             });
     }
@@ -186,6 +209,8 @@ struct ServerQuery::Private {
             const QByteArrayView datagram(buffer.data(), size);
             if (datagram.startsWith(kMasterReplyStart))
                 readMasterReply(sender, datagram);
+            else if (IsPingReply(datagram))
+                readPingReply(sender);
             else
                 readStatusReply(sender, datagram);
         }
@@ -201,7 +226,7 @@ struct ServerQuery::Private {
             if (master.address != sender ||
                 (master.state != Master::Waiting && master.state != Master::Answered))
                 continue;
-            if (!list && !(list = ParseMasterReply(datagram)))
+            if (!list && !(list = ParseMasterReply(datagram, sender.ip >> 24 == 127)))
                 return;
             master.state = Master::Answered;
             master.lastReplyAt = clock.elapsed();
@@ -214,27 +239,55 @@ struct ServerQuery::Private {
             first->added += addServer(address, QString()) ? 1 : 0;
     }
 
+    // The index of the server at `sender`, or -1 when it is not a server of this refresh.
+    int serverAt(const ServerAddress& sender) const { return serverByKey.value(sender.key(), -1); }
+
     void readStatusReply(const ServerAddress& sender, QByteArrayView datagram)
     {
-        const auto found = serverByKey.constFind(sender.key());
-        if (found == serverByKey.cend())
-            return; // not a server of this refresh
-        Server& server = servers[static_cast<std::size_t>(*found)];
-        if (server.done || server.attempts == 0 || !ParseStatusReply(datagram, &server.info))
+        const int index = serverAt(sender);
+        if (index < 0)
+            return;
+        Server& server = servers[static_cast<std::size_t>(index)];
+        if (server.state != Server::Querying || server.attempts == 0 ||
+            !ParseStatusReply(datagram, &server.info))
             return;
         server.info.status = ServerStatus::Up;
-        server.info.ping = static_cast<int>(clock.elapsed() - server.sentAt);
-        finish(server);
+        // Timed from the first query: never shorter than the true round trip, whichever
+        // query this answers.
+        server.info.ping = RoundTripMs(server.firstSentNs, clock.nsecsElapsed());
+        if (server.attempts == 1) {
+            finish(server);
+            return;
+        }
+        server.state = Server::Pinging;
+        pings.push_back(index);
+    }
+
+    void readPingReply(const ServerAddress& sender)
+    {
+        const int index = serverAt(sender);
+        if (index < 0)
+            return;
+        Server& server = servers[static_cast<std::size_t>(index)];
+        if (server.state != Server::Pinging || server.pingSentNs < 0)
+            return;
+        server.info.ping =
+            std::min(server.info.ping, RoundTripMs(server.pingSentNs, clock.nsecsElapsed()));
+        server.pingSentNs = -1;
+        if (server.pingsSent == kFollowUpPings)
+            finish(server);
+        else
+            pings.push_back(index);
     }
 
     void finish(Server& server)
     {
-        server.done = true;
+        server.state = Server::Done;
         ++done;
-        updated.append(server.info);
-        // The list and rules are delivered once; the refresh needs only the state.
-        server.info.info.clear();
-        server.info.playerList.clear();
+        if (server.info.status == ServerStatus::Timeout)
+            server.info.problem = QStringLiteral("no answer within %1 ms").arg(timeoutMs);
+        // Delivered once: the refresh needs only the state from now on.
+        updated.append(std::exchange(server.info, {}));
     }
 
     void sendMasterQueries(qint64 now)
@@ -245,7 +298,8 @@ struct ServerQuery::Private {
                 continue;
             if (master.attempts < 2) {
                 send(master.address, kMasterQuery);
-                ++master.attempts;
+                if (master.attempts++ == 0)
+                    master.firstSentAt = now;
                 master.sentAt = now;
             }
         }
@@ -263,7 +317,8 @@ struct ServerQuery::Private {
                 emit q->sourceFailed(master.endpoint.toString(),
                                      QStringLiteral("no answer within %1 ms").arg(timeoutMs));
             } else if (master.state == Master::Answered &&
-                       now - master.lastReplyAt >= std::min(kMasterQuietMs, waitMs)) {
+                       (now - master.lastReplyAt >= std::min(kMasterQuietMs, waitMs) ||
+                        now - master.firstSentAt >= timeoutMs)) {
                 master.state = Master::Done;
                 emit q->masterAnswered(master.endpoint.toString(), master.added);
             }
@@ -278,33 +333,52 @@ struct ServerQuery::Private {
         while (!firstAnswerDue.empty() && firstAnswerDue.front().at <= now) {
             const int index = firstAnswerDue.front().server;
             firstAnswerDue.pop_front();
-            if (!servers[static_cast<std::size_t>(index)].done)
+            if (servers[static_cast<std::size_t>(index)].state == Server::Querying)
                 retries.push_back(index);
         }
         while (!lastAnswerDue.empty() && lastAnswerDue.front().at <= now) {
             Server& server = servers[static_cast<std::size_t>(lastAnswerDue.front().server)];
             lastAnswerDue.pop_front();
-            if (!server.done) {
+            if (server.state == Server::Querying) {
                 server.info.status = ServerStatus::Timeout;
                 finish(server);
             }
         }
+        // An unanswered ping ends the follow-up: a late answer would be taken for the next.
+        while (!pingAnswerDue.empty() && pingAnswerDue.front().at <= now) {
+            const Deadline due = pingAnswerDue.front();
+            pingAnswerDue.pop_front();
+            Server& server = servers[static_cast<std::size_t>(due.server)];
+            if (server.state == Server::Pinging && server.pingSentNs >= 0 &&
+                server.pingsSent == due.ping)
+                finish(server);
+        }
     }
 
-    void sendStatusQueries()
+    // Retries first, then pings, then first queries, within one pace for all.
+    void sendQueries()
     {
-        for (int sent = 0; sent < kSendsPerTick && (!retries.empty() || !firstSends.empty());
-             ++sent) {
-            std::deque<int>& queue = retries.empty() ? firstSends : retries;
+        for (int sent = 0; sent < kSendsPerTick; ++sent) {
+            std::deque<int>& queue = !retries.empty() ? retries
+                                     : !pings.empty() ? pings
+                                                      : firstSends;
+            if (queue.empty())
+                break;
             const int index = queue.front();
             queue.pop_front();
             Server& server = servers[static_cast<std::size_t>(index)];
-            if (server.done)
-                continue;
-            send(server.address, kStatusQuery);
-            server.sentAt = clock.elapsed();
-            (server.attempts++ == 0 ? firstAnswerDue : lastAnswerDue)
-                .push_back({index, server.sentAt + waitMs});
+            const qint64 nowNs = clock.nsecsElapsed();
+            const qint64 due = nowNs / 1'000'000 + waitMs;
+            if (&queue == &pings && server.state == Server::Pinging) {
+                server.pingSentNs = nowNs;
+                send(server.address, kPingQuery);
+                pingAnswerDue.push_back({index, due, ++server.pingsSent});
+            } else if (&queue != &pings && server.state == Server::Querying) {
+                if (server.attempts++ == 0)
+                    server.firstSentNs = nowNs;
+                send(server.address, kStatusQuery);
+                (server.attempts == 1 ? firstAnswerDue : lastAnswerDue).push_back({index, due});
+            }
         }
     }
 
@@ -340,7 +414,7 @@ struct ServerQuery::Private {
         if (!reportMasters(now))
             return;
         handleDeadlines(now);
-        sendStatusQueries();
+        sendQueries();
         if (!deliver() || !complete())
             return;
         reset();
@@ -370,7 +444,7 @@ void ServerQuery::start(const Request& request)
     d->waitMs = d->timeoutMs / 2;
     d->clock.start();
 
-    d->socket = std::make_unique<QUdpSocket>();
+    d->socket = std::make_unique<QUdpSocket>(this); // a child, so that it moves with this
     if (!d->socket->bind(QHostAddress::AnyIPv4, 0)) {
         // Nothing can be asked: every source is reported, from the event loop, and the refresh
         // ends.
@@ -406,12 +480,20 @@ void ServerQuery::start(const Request& request)
                 master().address = address;
                 master().state = Private::Master::Waiting;
             },
-            [master] { master().state = Private::Master::Done; });
+            [master](const QString&) { master().state = Private::Master::Done; });
     }
     for (const Endpoint& endpoint : request.servers) {
-        d->resolve(endpoint, [this, queriedAs = endpoint.toString()](const ServerAddress& address) {
-            d->addServer(address, queriedAs);
-        });
+        const QString queriedAs = endpoint.toString();
+        d->resolve(
+            endpoint,
+            [this, queriedAs](const ServerAddress& address) { d->addServer(address, queriedAs); },
+            [this, queriedAs](const QString& error) {
+                ServerInfo unresolved;
+                unresolved.queriedAs = queriedAs;
+                unresolved.status = ServerStatus::Unresolved;
+                unresolved.problem = error;
+                d->updated.append(unresolved);
+            });
     }
     d->tick.start();
 }

@@ -19,6 +19,21 @@ inline constexpr int kMaxTimeoutMs = 600000; // the longest a player may ask for
 // One refresh of a server list: asks every master for its list and every listed or given
 // server for its status, over one UDP socket, paced, on the thread it lives in and without
 // ever blocking it. Results arrive as signals while the refresh runs.
+//
+// A master's list ends when it has been quiet for a moment, and at the latest a timeout after
+// the master was first asked, so a refresh always ends. A server is asked for its status
+// ("status 23": rules, players, spectators and teams) and asked again after half the timeout.
+// When its reply arrives after that retry was sent, the reply cannot be matched to either
+// query: the ping is then timed from the first query and measured again with up to three
+// pings ("k", answered by "l"), one at a time, each given half the timeout, keeping the
+// lowest. So a ping is never less than the true round trip.
+//
+// Each object has its own socket and state. To ask one server alone (the selected server
+// every few seconds, say), start a second ServerQuery with that server only, no masters:
+// it runs beside a refresh of another object and leaves that refresh untouched. The object
+// makes no assumption about the main thread: it may be moved to a worker thread, where
+// start() and stop() are called (through QMetaObject::invokeMethod, say) and its signals are
+// delivered to other threads queued.
 class ServerQuery : public QObject {
     Q_OBJECT
 public:
@@ -42,11 +57,14 @@ signals:
     // A master answered with its list; `added` counts the servers it added to this refresh.
     void masterAnswered(const QString& master, int added);
     // A master or a named server that cannot be resolved, or a master that did not answer.
+    // A server given by name that cannot be resolved also comes as an Unresolved entry.
     void sourceFailed(const QString& endpoint, const QString& reason);
     // Servers newly known to this refresh, still waiting for their status.
     void serversListed(const QList<fenmarch::ServerInfo>& servers);
-    // Servers whose state is final for this refresh: Up with their status, or Timeout.
-    // Delivered in batches as they arrive; each server is delivered once per refresh.
+    // Servers whose state is final for this refresh: Up with their status, Timeout, or
+    // Unresolved (a server given by name: empty address, queriedAs the endpoint, problem the
+    // reason). Delivered in batches as they arrive; each server is delivered once per
+    // refresh. Unresolved entries were never listed and do not count in progress().
     void serversUpdated(const QList<fenmarch::ServerInfo>& servers);
     void progress(int done, int total);
     // The refresh has ended: every server answered or timed out, or stop() was called.

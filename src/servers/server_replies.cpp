@@ -3,6 +3,7 @@
 #include "servers/quake_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -15,6 +16,31 @@ constexpr QByteArrayView kMasterHeader("\xFF\xFF\xFF\xFF"
 constexpr QByteArrayView kStatusHeader("\xFF\xFF\xFF\xFF"
                                        "n");
 constexpr int kSpectatorFrags = -999; // servers give spectators -9999
+// Serverinfo pairs read at most, kept or not, so a hostile line costs little.
+constexpr int kMaxInfoPairs = 512;
+constexpr QLatin1StringView kBotName("[ServeMe]");
+
+// The rules the browser reads from the serverinfo.
+enum Rule {
+    HostName,
+    Map,
+    MaxClients,
+    MaxSpectators,
+    GameDir,
+    Version,
+    MatchStatus,
+    Mode,
+    KtxMode,
+    TeamPlay,
+    ProxyMark,
+    RuleCount
+};
+constexpr std::array<QByteArrayView, RuleCount> kRuleKeys = {
+    "hostname", "map",  "maxclients", "maxspectators", "*gamedir", "*version",
+    "status",   "mode", "ktxmode",    "teamplay",      "*qwfwd",
+};
+// The first value of each rule in the serverinfo; views into the datagram.
+using Rules = std::array<std::optional<QByteArrayView>, RuleCount>;
 
 bool IsServerAddress(quint32 ip, quint16 port)
 {
@@ -77,12 +103,21 @@ std::optional<PlayerInfo> ParseClientLine(QByteArrayView line)
     }
     player.time = ToInt(word(2));
     player.ping = ToInt(word(3));
+    if (player.ping < 0) {
+        player.spectator = true;
+        player.ping = player.ping == std::numeric_limits<int>::min() ? 0 : -player.ping;
+    }
     QByteArrayView name = word(4);
     if (name.startsWith("\\s\\")) {
         player.spectator = true;
         name = name.sliced(3);
     }
+    player.rawName = name.toByteArray();
     player.name = ReadableQuakeText(name);
+    if (player.name == kBotName) {
+        player.bot = true;
+        player.spectator = false;
+    }
     player.skin = ReadableQuakeText(word(5));
     player.topColor = ToInt(word(6));
     player.bottomColor = ToInt(word(7));
@@ -90,12 +125,14 @@ std::optional<PlayerInfo> ParseClientLine(QByteArrayView line)
     return player;
 }
 
-void ParseServerInfo(QByteArrayView line, ServerInfo* info)
+// Keeps the first kMaxRulesKept pairs of the serverinfo line in `info`, and the first value
+// of each rule the browser reads in the result.
+Rules ReadServerInfo(QByteArrayView line, ServerInfo* info)
 {
+    Rules rules;
     if (line.startsWith('\\'))
         line = line.sliced(1);
     qsizetype start = 0;
-    // Pairs skipped as empty or repeated count too, so a hostile line costs little.
     for (int pairs = 0; start < line.size() && pairs < kMaxInfoPairs; ++pairs) {
         qsizetype split = line.indexOf('\\', start);
         if (split < 0)
@@ -103,28 +140,45 @@ void ParseServerInfo(QByteArrayView line, ServerInfo* info)
         qsizetype end = split < line.size() ? line.indexOf('\\', split + 1) : line.size();
         if (end < 0)
             end = line.size();
-        const QString key = ReadableQuakeText(line.sliced(start, split - start));
+        const QByteArrayView key = line.sliced(start, split - start);
         const QByteArrayView value =
             split < line.size() ? line.sliced(split + 1, end - split - 1) : QByteArrayView();
         start = end + 1;
-
-        const bool repeated = std::any_of(info->info.cbegin(), info->info.cend(),
-                                          [&key](const auto& pair) { return pair.first == key; });
-        if (key.isEmpty() || repeated)
+        if (key.isEmpty())
             continue;
-        const QString text = ReadableQuakeText(value);
-        info->info.append({key, text});
-        if (key == QLatin1String("hostname"))
-            info->name = text;
-        else if (key == QLatin1String("map"))
-            info->map = text;
-        else if (key == QLatin1String("maxclients"))
-            info->maxPlayers = std::max(0, ToInt(value));
-        else if (key == QLatin1String("*gamedir"))
-            info->gameDir = text;
-        else if (key == QLatin1String("*version"))
-            info->version = text;
+
+        const auto rule = std::find(kRuleKeys.cbegin(), kRuleKeys.cend(), key);
+        if (rule != kRuleKeys.cend() && !rules[std::size_t(rule - kRuleKeys.cbegin())])
+            rules[std::size_t(rule - kRuleKeys.cbegin())] = value;
+        if (info->info.size() == kMaxRulesKept)
+            continue;
+        const QString readableKey = ReadableQuakeText(key);
+        if (std::none_of(info->info.cbegin(), info->info.cend(),
+                         [&readableKey](const auto& pair) { return pair.first == readableKey; }))
+            info->info.append({readableKey, ReadableQuakeText(value)});
     }
+    return rules;
+}
+
+QString RuleText(const Rules& rules, Rule rule)
+{
+    return rules[rule] ? ReadableQuakeText(*rules[rule]) : QString();
+}
+
+// The "mode" or "ktxmode" rule; else "ctf" for that game directory; else from teamplay and
+// the number of slots: duel and ffa without teams, 2on2, 4on4 and team with them.
+QString GameMode(const Rules& rules, int maxClients)
+{
+    for (Rule rule : {Mode, KtxMode})
+        if (rules[rule] && !rules[rule]->isEmpty())
+            return RuleText(rules, rule).toLower();
+    if (RuleText(rules, GameDir).compare(QLatin1String("ctf"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("ctf");
+    if (ToInt(rules[TeamPlay].value_or(QByteArrayView())) <= 0)
+        return maxClients == 2 ? QStringLiteral("duel") : QStringLiteral("ffa");
+    return maxClients == 4   ? QStringLiteral("2on2")
+           : maxClients == 8 ? QStringLiteral("4on4")
+                             : QStringLiteral("team");
 }
 
 } // namespace
@@ -139,7 +193,7 @@ QString ServerAddress::toString() const
         .arg(port);
 }
 
-std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram)
+std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bool fromLoopback)
 {
     if (!datagram.startsWith(kMasterHeader))
         return std::nullopt;
@@ -149,7 +203,7 @@ std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram)
         const quint32 ip = quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 |
                            quint32(bytes[at + 2]) << 8 | bytes[at + 3];
         const quint16 port = quint16(bytes[at + 4] << 8 | bytes[at + 5]);
-        if (IsServerAddress(ip, port))
+        if (IsServerAddress(ip, port) && (fromLoopback || ip >> 24 != 127))
             servers.append({ip, port});
     }
     return servers;
@@ -168,31 +222,56 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     qsizetype lineEnd = body.indexOf('\n');
     if (lineEnd < 0)
         lineEnd = body.size();
-    ParseServerInfo(body.first(lineEnd), &parsed);
+    const Rules rules = ReadServerInfo(body.first(lineEnd), &parsed);
+    parsed.rawName = rules[HostName].value_or(QByteArrayView()).toByteArray();
+    parsed.name = ReadableQuakeText(parsed.rawName);
+    parsed.rawMap = rules[Map].value_or(QByteArrayView()).toByteArray();
+    parsed.map = ReadableQuakeText(parsed.rawMap);
+    parsed.maxPlayers = std::max(0, ToInt(rules[MaxClients].value_or(QByteArrayView())));
+    parsed.maxSpectators = std::max(0, ToInt(rules[MaxSpectators].value_or(QByteArrayView())));
+    parsed.gameDir = RuleText(rules, GameDir);
+    parsed.version = RuleText(rules, Version);
+    parsed.matchStatus = RuleText(rules, MatchStatus);
+    parsed.proxy =
+        rules[ProxyMark] || parsed.version.startsWith(QLatin1String("qwfwd"), Qt::CaseInsensitive);
+    parsed.mode = parsed.proxy ? QStringLiteral("proxy") : GameMode(rules, parsed.maxPlayers);
 
-    qsizetype start = lineEnd + 1;
-    int lines = 0;
-    while (start < body.size() && lines++ < kMaxClientLines) {
+    // Every line is read for the counts, however many there are: the datagram bounds them.
+    for (qsizetype start = lineEnd + 1; start < body.size();) {
         qsizetype end = body.indexOf('\n', start);
         if (end < 0)
             end = body.size();
-        if (std::optional<PlayerInfo> player = ParseClientLine(body.sliced(start, end - start))) {
-            (player->spectator ? parsed.spectators : parsed.players) += 1;
-            parsed.playerList.append(std::move(*player));
-        }
+        std::optional<PlayerInfo> player = ParseClientLine(body.sliced(start, end - start));
         start = end + 1;
+        if (!player)
+            continue;
+        if (!parsed.proxy && !player->bot)
+            (player->spectator ? parsed.spectators : parsed.players) += 1;
+        if (parsed.playerList.size() < kMaxClientsKept)
+            parsed.playerList.append(std::move(*player));
     }
 
     info->name = std::move(parsed.name);
+    info->rawName = std::move(parsed.rawName);
     info->map = std::move(parsed.map);
-    info->maxPlayers = parsed.maxPlayers;
-    info->gameDir = std::move(parsed.gameDir);
-    info->version = std::move(parsed.version);
-    info->info = std::move(parsed.info);
+    info->rawMap = std::move(parsed.rawMap);
     info->players = parsed.players;
     info->spectators = parsed.spectators;
+    info->maxPlayers = parsed.maxPlayers;
+    info->maxSpectators = parsed.maxSpectators;
+    info->gameDir = std::move(parsed.gameDir);
+    info->version = std::move(parsed.version);
+    info->mode = std::move(parsed.mode);
+    info->matchStatus = std::move(parsed.matchStatus);
+    info->proxy = parsed.proxy;
+    info->info = std::move(parsed.info);
     info->playerList = std::move(parsed.playerList);
     return true;
+}
+
+bool IsPingReply(QByteArrayView datagram)
+{
+    return datagram == "l";
 }
 
 } // namespace fenmarch

@@ -19,23 +19,32 @@ struct ServerAddress {
     friend bool operator==(const ServerAddress&, const ServerAddress&) = default;
 };
 
-// Bounds on what one status reply may add, whatever its size.
-inline constexpr int kMaxInfoPairs = 512;
-inline constexpr int kMaxClientLines = 256;
+// What one status reply keeps, whatever its size; the counts of players and spectators still
+// cover every client line.
+inline constexpr int kMaxRulesKept = 128;
+inline constexpr int kMaxClientsKept = 64;
 
 // Reads one datagram of a master's list: FF FF FF FF 'd' '\n', then 6-byte entries (address
 // and port, big-endian). Entries no server can have (address 0.0.0.0/8, port 0, multicast
 // 224.0.0.0/4, reserved 240.0.0.0/4 with the broadcast 255.255.255.255) are dropped, and so
-// is a cut-off last entry. An address ending in .255 is kept: in a network larger than a /24
-// it is an ordinary host. nullopt when the datagram is not a list.
-std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram);
+// is a cut-off last entry. Loopback entries (127.0.0.0/8) are servers that announced the
+// wrong address to a remote master: they are dropped unless `fromLoopback` says the master
+// itself is on this machine. An address ending in .255 is kept: in a network larger than a
+// /24 it is an ordinary host. nullopt when the datagram is not a list.
+std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bool fromLoopback);
 
 // Reads a status reply: FF FF FF FF 'n', the serverinfo as \key\value pairs ending in a line
 // break, then one line per client: userid frags time ping "name" "skin" top bottom ["team"].
 // Reads leniently as far as the reply makes sense (a zero byte ends it; a client line whose
-// userid is not a number is skipped) and fills the name, map, counts, game directory,
-// version, serverinfo and player list of `info`. False when the datagram is not a status
-// reply; `info` is then unchanged.
+// userid is not a number is skipped). Fills the texts, counts, mode, match status, proxy
+// flag, serverinfo and player list of `info`, and leaves its address, status, ping and
+// problem alone. A client is a spectator when its frags are "S" or -999 or less, its ping is
+// negative (its size is kept as the ping) or its name starts with "\s\". A proxy's clients
+// are neither players nor spectators. False when the datagram is not a status reply; `info`
+// is then unchanged.
 bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info);
+
+// Whether the datagram answers a ping ("FF FF FF FF k\n"): the single byte 'l', no header.
+bool IsPingReply(QByteArrayView datagram);
 
 } // namespace fenmarch

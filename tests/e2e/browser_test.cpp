@@ -71,7 +71,7 @@ protected:
         std::smatch match;
         const std::string out = TextOf(m_scratch / "farm.out");
         for (auto it = out.cbegin();
-             std::regex_search(it, out.cend(), match, std::regex("(master|server) (\\S+)\n"));
+             std::regex_search(it, out.cend(), match, std::regex("(master|server) (\\S+)"));
              it = match.suffix().first)
             (match[1] == "master" ? m_masters : m_servers).push_back(match[2]);
     }

@@ -1,4 +1,5 @@
 #include "servers/browser_options.h"
+#include "servers/host_resolver.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,14 @@ TEST(ParseEndpoint, AcceptsHostAndPortAndRejectsEverythingElse)
     for (const Case& c : cases)
         EXPECT_EQ(ParseEndpoint(QString::fromUtf8(c.text), 27001), c.expected) << c.text;
     EXPECT_EQ(ParseEndpoint(QString(254, u'a'), 1), std::nullopt);
+}
+
+// Only four decimal parts make an address: never the one inet_aton would make of "10.1".
+TEST(ParseIpv4Literal, TakesOnlyFourDecimalParts)
+{
+    EXPECT_EQ(ParseIpv4Literal("010.0.0.1"), QHostAddress(0x0A000001));
+    for (const char* text : {"10.1", "10.0.1", "0x7f.0.0.1", "1.2.3.256", "1.2..4", "1.2.3.+4"})
+        EXPECT_TRUE(ParseIpv4Literal(text).isNull()) << text;
 }
 
 TEST(ParseBrowserOptions, ReadsEveryOption)

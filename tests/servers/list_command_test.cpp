@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace fenmarch {
@@ -38,29 +39,40 @@ BrowserRun RunBrowser(const QStringList& arguments, const TempDir& config)
     return run;
 }
 
+// The first server answers after its timeout, while the refresh still times the second
+// (which answers the retry alone): it is printed once, as timed out, with the 2 silent ones.
 TEST(ListCommand, PrintsAnsweredServersThenTimedOutOnesAsJsonLines)
 {
-    FarmProcess farm({"--servers", "10", "--seed", "5", "--silent-percent", "20"});
+    FarmProcess farm({"--servers", "10", "--seed", "11", "--silent-percent", "20",
+                      "--retry-percent", "10", "--delays", "700,200"});
     ASSERT_TRUE(farm.ready());
+    ASSERT_EQ(farm.serverDetails[0].behaviour + farm.serverDetails[1].behaviour, "answersretry");
     TempDir config;
     const BrowserRun run =
-        RunBrowser({"--list", "--master", farm.masters[0].toString(), "--timeout", "400"}, config);
+        RunBrowser({"--list", "--master", farm.masters[0].toString(), "--timeout", "600"}, config);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, ""); // not a terminal: no progress
     ASSERT_EQ(run.lines.size(), 10);
 
     const QRegularExpression up(
-        R"(^\{"address":"127\.0\.0\.1:\d+","status":"up","ping":\d+,"name":"[^"]*","map":"[^"]+",)"
-        R"("players":\d+,"maxPlayers":\d+,"spectators":\d+,"gameDir":"[^"]+","info":\{"hostname":)"
-        R"(.*\},"playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,"ping":\d+,"team":"[^"]*"\},?)*\]\}$)");
-    const QRegularExpression timeout(R"(^\{"address":"127\.0\.0\.1:\d+","status":"timeout"\}$)");
+        R"re(^\{"address":"(127\.0\.0\.1:\d+)","status":"up","ping":\d+,"name":"[^"]*",)re"
+        R"re("map":"[^"]+","mode":"[^"]+","matchStatus":"[^"]*","players":\d+,"maxPlayers":\d+,)re"
+        R"re("spectators":\d+,"maxSpectators":\d+,"gameDir":"[^"]+","proxy":false,"info":\{)re"
+        R"re("hostname":.*\},"playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,)re"
+        R"re("ping":\d+,"team":"[^"]*","spectator":(true|false),"bot":(true|false)\},?)*\]\}$)re");
+    const QRegularExpression timeout(
+        R"re(^\{"address":"(127\.0\.0\.1:\d+)","status":"timeout"\}$)re");
+    QSet<QString> printed;
     for (int i = 0; i < 10; ++i) {
         const QString line = QString::fromUtf8(run.lines[i]);
-        EXPECT_TRUE((i < 8 ? up : timeout).match(line).hasMatch()) << line.toStdString();
+        const QRegularExpressionMatch match = (i < 7 ? up : timeout).match(line);
+        EXPECT_TRUE(match.hasMatch()) << line.toStdString();
+        printed.insert(match.captured(1));
         QJsonParseError error;
         QJsonDocument::fromJson(run.lines[i], &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
     }
+    EXPECT_EQ(printed.size(), 10);
 }
 
 TEST(ListCommand, ExitStatusSaysWhetherThereIsAList)

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <time.h>
@@ -41,6 +43,7 @@ public:
 struct Outcome {
     QList<ServerInfo> listed;
     QList<ServerInfo> updated;
+    QList<ServerInfo> unresolved;
     QStringList failed;                      // "endpoint: reason"
     QList<std::pair<QString, int>> answered; // masters and what they added
     int finished = 0;
@@ -65,7 +68,7 @@ qint64 ThreadCpuNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-Outcome Refresh(const ServerQuery::Request& request)
+Outcome Refresh(const ServerQuery::Request& request, const std::function<void()>& started = {})
 {
     EnsureApplication();
     ServerQuery query(std::make_unique<FakeResolver>());
@@ -73,8 +76,10 @@ Outcome Refresh(const ServerQuery::Request& request)
     QEventLoop loop;
     QObject::connect(&query, &ServerQuery::serversListed,
                      [&](const QList<ServerInfo>& servers) { outcome.listed += servers; });
-    QObject::connect(&query, &ServerQuery::serversUpdated,
-                     [&](const QList<ServerInfo>& servers) { outcome.updated += servers; });
+    QObject::connect(&query, &ServerQuery::serversUpdated, [&](const QList<ServerInfo>& servers) {
+        for (const ServerInfo& info : servers)
+            (info.address.isEmpty() ? outcome.unresolved : outcome.updated).append(info);
+    });
     QObject::connect(&query, &ServerQuery::sourceFailed, [&](const QString& e, const QString& r) {
         outcome.failed.append(e + ": " + r);
     });
@@ -104,6 +109,8 @@ Outcome Refresh(const ServerQuery::Request& request)
     probe.start(2);
     query.start(request);
     EXPECT_TRUE(query.isRunning());
+    if (started)
+        started();
     loop.exec();
     outcome.wallMs = wall.elapsed();
     EXPECT_FALSE(query.isRunning());
@@ -132,65 +139,94 @@ void ExpectEachServerOnce(const Outcome& outcome, const QSet<QString>& expected)
     EXPECT_EQ(QSet<QString>(updated.begin(), updated.end()), expected);
 }
 
+// Masters flood empty lists; the first is given under two names. Servers of today, old ones
+// and proxies.
 TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
 {
     FarmProcess farm({"--servers", "40", "--seed", "7", "--delay", "5-60", "--masters", "3",
-                      "--silent-masters", "1", "--junk-entries", "--letter-spectators",
-                      "--entries-per-datagram", "7"});
+                      "--silent-masters", "1", "--junk-entries", "--entries-per-datagram", "7",
+                      "--old-percent", "20", "--proxies", "2", "--master-flood", "30"});
     ASSERT_TRUE(farm.ready());
     ServerQuery::Request request;
     request.masters = farm.masters;
-    request.masters[0].host = "farm.test"; // by name, through the resolver
+    request.masters.prepend({"farm.test", farm.masters[0].port}); // through the resolver
     request.masters.append({"nowhere.test", 27000});
     request.servers = {farm.servers[0], {"bad.test", 27500}};
     request.timeoutMs = 600;
     const Outcome outcome = Refresh(request);
 
     EXPECT_EQ(outcome.finished, 1);
-    ExpectEachServerOnce(outcome, Addresses(farm.servers));
-    EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers));
+    EXPECT_LT(outcome.wallMs, 1000); // the lists end 600 ms after the masters were asked
+    ExpectEachServerOnce(outcome, Addresses(farm.servers + farm.proxies));
+    EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers + farm.proxies));
     EXPECT_EQ(outcome.listed[0].queriedAs, farm.servers[0].toString()); // asked directly
+    ASSERT_EQ(outcome.unresolved.size(), 1);
+    EXPECT_EQ(std::tie(outcome.unresolved[0].queriedAs, outcome.unresolved[0].problem),
+              std::tuple("bad.test:27500", "Host bad.test not found"));
     EXPECT_EQ(outcome.failed,
               (QStringList{"nowhere.test:27000: Host nowhere.test not found",
                            "bad.test:27500: Host bad.test not found",
                            farm.masters[2].toString() + ": no answer within 600 ms"}));
-    ASSERT_EQ(outcome.answered.size(), 2);
-    EXPECT_EQ(outcome.answered[0].second + outcome.answered[1].second, 39);
+    ASSERT_EQ(outcome.answered.size(), 3);
+    EXPECT_EQ(outcome.answered[0].second + outcome.answered[1].second + outcome.answered[2].second,
+              39 + 2);
 
     int players = 0, spectators = 0;
     for (const ServerInfo& info : outcome.updated) {
         EXPECT_GE(info.ping, 5) << info.address.toStdString();
         EXPECT_LT(info.ping, 600);
         EXPECT_FALSE(info.name.isEmpty());
-        EXPECT_GE(info.maxPlayers, 8);
+        EXPECT_GE(info.maxPlayers, 2); // duel servers have two slots
+        EXPECT_EQ(info.proxy, farm.proxies.contains(*ParseEndpoint(info.address, 1)));
         players += info.players;
         spectators += info.spectators;
-        EXPECT_EQ(info.playerList.size(), info.players + info.spectators);
+        const auto bots = std::count_if(info.playerList.cbegin(), info.playerList.cend(),
+                                        [](const PlayerInfo& p) { return p.bot; });
+        EXPECT_EQ(info.playerList.size() - bots,
+                  info.proxy ? info.playerList.size() : info.players + info.spectators);
     }
     EXPECT_EQ(players, farm.players);
     EXPECT_EQ(spectators, farm.spectators);
 }
 
+// Each server as its behaviour and delay allow: Up with a ping from its delay to a little
+// above, or Timeout with the reason (a retry answers only the query sent after half the
+// timeout); a damaged one may be either.
+void ExpectFarmOutcome(const Outcome& outcome, const FarmProcess& farm, int timeoutMs)
+{
+    QHash<QString, ServerInfo> found;
+    for (const ServerInfo& info : outcome.updated)
+        found.insert(info.address, info);
+    for (const testing::FarmServer& server : farm.serverDetails) {
+        const ServerInfo info = found.value(server.endpoint.toString());
+        SCOPED_TRACE((server.behaviour + ' ' + QString::number(server.delayMs)).toStdString());
+        const bool up = server.behaviour != "silent" &&
+                        server.delayMs < (server.behaviour == "retry" ? timeoutMs / 2 : timeoutMs);
+        EXPECT_TRUE(server.behaviour == "damaged" || up == (info.status == ServerStatus::Up));
+        EXPECT_EQ(info.problem, info.status == ServerStatus::Up
+                                    ? QString()
+                                    : QStringLiteral("no answer within %1 ms").arg(timeoutMs));
+        EXPECT_GE(info.ping, info.status == ServerStatus::Up ? server.delayMs : -1);
+#ifndef FENMARCH_UNTIMED
+        EXPECT_LE(info.ping, server.delayMs + 40);
+#endif
+    }
+}
+
+// The first server answers after 520 ms, after the retry; the second ignores the first query
+// and answers the retry in 10 ms: neither reply shows which query it answers.
 TEST(ServerQuery, RetriesTimesOutAndDropsDamagedAndStrayReplies)
 {
-    FarmProcess farm({"--servers", "60", "--seed", "3", "--delay", "5-40", "--silent-percent", "10",
-                      "--retry-percent", "20", "--damaged-percent", "30", "--stray"});
+    FarmProcess farm({"--servers", "60", "--seed", "1", "--delay", "5-40", "--silent-percent", "10",
+                      "--retry-percent", "20", "--damaged-percent", "30", "--stray", "--delays",
+                      "520,10"});
     ASSERT_TRUE(farm.ready());
-    ServerQuery::Request request;
-    request.masters = farm.masters;
-    request.timeoutMs = 500;
-    const Outcome outcome = Refresh(request);
-
+    ASSERT_EQ(farm.serverDetails[0].behaviour + farm.serverDetails[1].behaviour, "answersretry");
+    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs});
     // The stray sender's port was never asked and never shows up.
     ExpectEachServerOnce(outcome, Addresses(farm.servers));
-    const QSet<QString> timedOut = outcome.addresses(ServerStatus::Timeout);
-    // 6 silent ones, and the damaged ones whose reply is no status reply at all (a wrong
-    // type, or cut short before its header ends): at most 18 damaged in all.
-    EXPECT_GE(timedOut.size(), 6);
-    EXPECT_LE(timedOut.size(), 6 + 18);
-    // The 12 that answer only a retry, the 18 that answer at once, and some damaged ones.
-    EXPECT_GE(outcome.addresses(ServerStatus::Up).size(), 60 - 6 - 18);
-    EXPECT_GE(outcome.wallMs, 500);
+    ExpectFarmOutcome(outcome, farm, kDefaultTimeoutMs);
+    EXPECT_GE(outcome.wallMs, kDefaultTimeoutMs);
     EXPECT_LT(outcome.wallMs, 3000);
 }
 
@@ -219,11 +255,25 @@ TEST(ServerQuery, StopEndsTheRefreshAtOnce)
 
 // The refresh never keeps the thread busy for more than 50 ms at a time. Measured in thread
 // CPU time between the ticks of a 2 ms probe, so a loaded machine's scheduling does not count.
+// Meanwhile a query of its own on a worker thread asks one server, as the window asks the
+// selected one: each gets its own answers.
 TEST(ServerQuery, FiveThousandServersNeverHoldTheThreadFor50Ms)
 {
     FarmProcess farm({"--servers", "5000", "--delay", "5-150", "--silent-percent", "5"});
     ASSERT_TRUE(farm.ready());
-    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs});
+    QThread worker;
+    auto* single = new ServerQuery(std::make_unique<FakeResolver>());
+    single->moveToThread(&worker);
+    QList<ServerInfo> updated;
+    QObject::connect(single, &ServerQuery::serversUpdated, &worker,
+                     [&](const QList<ServerInfo>& servers) { updated += servers; });
+    QObject::connect(single, &ServerQuery::finished, single, &QObject::deleteLater);
+    QObject::connect(single, &QObject::destroyed, &worker, &QThread::quit, Qt::DirectConnection);
+    worker.start();
+    const testing::FarmServer selected = farm.serverDetails[1];
+    const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs}, [&] {
+        QMetaObject::invokeMethod(single, [=] { single->start({{}, {selected.endpoint}, 1000}); });
+    });
     ExpectEachServerOnce(outcome, Addresses(farm.servers));
     EXPECT_EQ(outcome.addresses(ServerStatus::Timeout).size(), 250);
 #ifndef FENMARCH_UNTIMED
@@ -232,6 +282,11 @@ TEST(ServerQuery, FiveThousandServersNeverHoldTheThreadFor50Ms)
     std::printf("5000 servers: %lld ms in all, longest hold %.1f ms of thread time, longest "
                 "probe gap %lld ms\n",
                 outcome.wallMs, outcome.longestHoldNs / 1e6, outcome.longestGapMs);
+    EXPECT_TRUE(worker.wait(5000));
+    QCoreApplication::processEvents(); // the worker's last signals
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated[0].address, selected.endpoint.toString());
+    EXPECT_EQ(updated[0].status == ServerStatus::Up, selected.behaviour == "answers");
 }
 
 } // namespace

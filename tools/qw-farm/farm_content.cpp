@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,8 @@ constexpr std::array<std::string_view, 10> kPlaces = {
     "Fenmarch", "Saltmarsh", "Reedbed",  "Heronry",    "Lowfield",
     "Mireside", "Dykeworth", "Eelbrook", "Sedge Moor", "Flatwater",
 };
-constexpr std::array<std::string_view, 8> kModes = {
-    "Duel", "FFA", "2on2", "4on4", "Team DM", "Practice", "Clan Arena", "Open",
+constexpr std::array<std::string_view, 6> kStyles = {
+    "Team DM", "Practice", "Clan Arena", "Open", "Deathmatch", "Classic",
 };
 constexpr std::array<std::string_view, 11> kDeathmatchMaps = {
     "dm2", "dm3", "dm4", "dm6", "e1m2", "aerowalk", "ztndm3", "schloss", "ultrav", "skull", "start",
@@ -60,18 +61,36 @@ constexpr std::array<std::string_view, 16> kPlayerNames = {
     "reed", "heron",  "bittern", "marshal", "grebe", "snipe",  "teal",   "wader",
     "coot", "dunlin", "plover",  "godwit",  "ruff",  "avocet", "curlew", "stint",
 };
-constexpr std::array<std::string_view, 4> kTeams = {"red", "blue", "mud", "silt"};
+constexpr std::array<std::string_view, 4> kTeamNames = {"red", "blue", "mud", "silt"};
 constexpr std::array<std::string_view, 4> kSkins = {"base", "female", "tf_sold", "tf_demo"};
-constexpr std::array<std::string_view, 3> kVersions = {"QWSV 2.40", "QWSV 2.33", "QWSV 0.36"};
+constexpr std::array<std::string_view, 3> kOldVersions = {"QWSV 2.40", "QWSV 2.33", "QWSV 0.36"};
+constexpr std::array<std::string_view, 2> kMatchVersions = {"MVDSV 0.35", "MVDSV 0.36"};
 
-std::string HostName(Random& random, int index)
+// What a ktx server is set up for: its mode, slots and teamplay.
+struct Match {
+    std::string_view name; // in host names
+    std::string_view mode;
+    int maxClients;
+    int teamplay;
+};
+constexpr std::array<Match, 6> kMatches = {{
+    {"Duel", "duel", 2, 0},
+    {"2on2", "2on2", 4, 2},
+    {"4on4", "4on4", 8, 2},
+    {"FFA", "ffa", 16, 0},
+    {"Deathmatch", "ffa", 24, 0},
+    {"CTF", "ctf", 16, 2},
+}};
+
+// A place and `style`, decorated in one of several ways.
+std::string HostName(Random& random, int index, std::string_view style)
 {
-    std::string name = std::string(Pick(random, kPlaces)) + " " + std::string(Pick(random, kModes));
+    std::string name = std::string(Pick(random, kPlaces)) + " " + std::string(style);
     switch (Between(random, 0, 4)) {
     case 0:
         return name + " " + GoldNumber(index % 100);
     case 1:
-        return Coloured(Pick(random, kPlaces)) + " " + std::string(Pick(random, kModes));
+        return Coloured(Pick(random, kPlaces)) + " " + std::string(style);
     case 2:
         return "\x1D\x1E\x1F " + name + " \x1D\x1E\x1F";
     default:
@@ -94,65 +113,199 @@ std::string PlayerName(Random& random)
     }
 }
 
+// Players: a quarter of the servers empty, some full, the others in between.
+int PlayerCount(Random& random, int maxClients)
+{
+    const int fill = Between(random, 0, 99);
+    return fill < 25 ? 0 : fill < 40 ? maxClients : Between(random, 1, maxClients - 1);
+}
+
+void AppendInfo(std::string& out, std::string_view key, const std::string& value)
+{
+    out += '\\';
+    out += key;
+    out += '\\';
+    out += value;
+}
+
 } // namespace
 
-ServerContent MakeServerContent(unsigned seed, int index, bool letterSpectators)
+ServerContent MakeServerContent(unsigned seed, int index)
 {
     Random random(seed * 1000003u + static_cast<unsigned>(index));
-    const int gameKind = Between(random, 0, 9); // 0-3 qw, 4-7 ktx, 8-9 fortress
-    const std::string gameDir = gameKind < 4 ? "qw" : gameKind < 8 ? "ktx" : "fortress";
-    const bool teams = gameDir == "fortress" || (gameDir == "ktx" && Chance(random, 50));
-    const int maxClients = Pick(random, std::array<int, 7>{8, 12, 16, 20, 24, 26, 32});
+    const int gameKind = Between(random, 0, 9); // 0-2 qw, 3-8 ktx, 9 fortress
+    const std::string gameDir = gameKind < 3 ? "qw" : gameKind < 9 ? "ktx" : "fortress";
+    const int maxSpectators = Pick(random, std::array<int, 4>{2, 4, 8, 12});
+    const int timeLimit = Pick(random, std::array<int, 3>{10, 15, 20});
 
     ServerContent content;
-    const int fill = Between(random, 0, 99);
-    content.players = fill < 25 ? 0 : fill < 40 ? maxClients : Between(random, 1, maxClients - 1);
-    content.spectators = Chance(random, 30) ? Between(random, 1, 3) : 0;
-
-    const std::string map(gameDir == "fortress" ? Pick(random, kFortressMaps)
-                                                : Pick(random, kDeathmatchMaps));
-    std::string& out = content.reply;
-    out = "\xFF\xFF\xFF\xFFn";
-    auto info = [&out](std::string_view key, const std::string& value) {
-        out += '\\';
-        out += key;
-        out += '\\';
-        out += value;
-    };
-    info("hostname", HostName(random, index));
-    info("map", map);
-    info("maxclients", std::to_string(maxClients));
-    info("maxspectators", "8");
-    info("deathmatch", gameDir == "fortress" ? "3" : std::to_string(Between(random, 1, 4)));
-    info("teamplay", teams ? "2" : "0");
-    info("timelimit", std::to_string(Pick(random, std::array<int, 3>{10, 15, 20})));
-    info("fraglimit", "0");
-    info("*gamedir", gameDir);
-    info("*version", std::string(Pick(random, kVersions)));
-    out += '\n';
+    std::string& info = content.serverInfo;
+    bool bot = false;
+    int teamplay = 0;
+    if (gameDir == "ktx") {
+        const Match& match = Pick(random, kMatches);
+        AppendInfo(info, "hostname", HostName(random, index, match.name));
+        teamplay = match.teamplay;
+        // A match being played fills the server; in standby, players come and go.
+        const int state = Between(random, 0, 2);
+        content.players = state == 0 ? Between(random, 0, match.maxClients - 1) : match.maxClients;
+        bot = Chance(random, 30);
+        AppendInfo(info, "map", std::string(Pick(random, kDeathmatchMaps)));
+        AppendInfo(info, "maxclients", std::to_string(match.maxClients));
+        AppendInfo(info, "maxspectators", std::to_string(maxSpectators));
+        AppendInfo(info, "deathmatch", Chance(random, 50) ? "1" : "3");
+        AppendInfo(info, "teamplay", std::to_string(teamplay));
+        AppendInfo(info, "timelimit", std::to_string(timeLimit));
+        AppendInfo(info, "fraglimit", "0");
+        AppendInfo(info, "*gamedir", gameDir);
+        AppendInfo(info, "*version", std::string(Pick(random, kMatchVersions)));
+        AppendInfo(info, "ktxver", Chance(random, 50) ? "1.42" : "1.44");
+        AppendInfo(info, "status",
+                   state == 0   ? "Standby"
+                   : state == 1 ? "Countdown"
+                                : std::to_string(Between(random, 1, timeLimit)) + " min left");
+        switch (Between(random, 0, 2)) { // the mode's key, or none
+        case 0:
+            AppendInfo(info, "mode", std::string(match.mode));
+            break;
+        case 1:
+            AppendInfo(info, "ktxmode", std::string(match.mode));
+            break;
+        default:
+            break;
+        }
+    } else {
+        const bool fortress = gameDir == "fortress";
+        AppendInfo(info, "hostname", HostName(random, index, Pick(random, kStyles)));
+        const int maxClients = Pick(random, std::array<int, 7>{2, 4, 8, 12, 16, 24, 32});
+        teamplay = fortress || Chance(random, 50) ? 2 : 0;
+        content.players = PlayerCount(random, maxClients);
+        AppendInfo(
+            info, "map",
+            std::string(fortress ? Pick(random, kFortressMaps) : Pick(random, kDeathmatchMaps)));
+        AppendInfo(info, "maxclients", std::to_string(maxClients));
+        AppendInfo(info, "maxspectators", std::to_string(maxSpectators));
+        AppendInfo(info, "deathmatch", fortress ? "3" : std::to_string(Between(random, 1, 4)));
+        AppendInfo(info, "teamplay", std::to_string(teamplay));
+        AppendInfo(info, "timelimit", std::to_string(timeLimit));
+        AppendInfo(info, "fraglimit", "0");
+        AppendInfo(info, "*gamedir", gameDir);
+        AppendInfo(info, "*version", std::string(Pick(random, kOldVersions)));
+    }
+    const int spectatorRoom = maxSpectators - (bot ? 1 : 0);
+    content.spectators = Chance(random, 30) ? Between(random, 1, std::min(3, spectatorRoom)) : 0;
 
     int userId = 1 + Between(random, 0, 400);
+    if (bot)
+        content.clients.push_back({Client::Kind::Bot, userId++, 0, Between(random, 0, 60), 10,
+                                   "[ServeMe]", "", 0, 0, ""});
+    const std::size_t firstTeam = static_cast<std::size_t>(Between(random, 0, 1)) * 2;
     for (int i = 0; i < content.players; ++i) {
-        out += std::to_string(userId++) + " " + std::to_string(Between(random, -5, 80)) + " " +
-               std::to_string(Between(random, 0, 60)) + " " +
-               std::to_string(Between(random, 12, 180)) + " \"" + PlayerName(random) + "\" \"" +
-               std::string(Pick(random, kSkins)) + "\" " + std::to_string(Between(random, 0, 13)) +
-               " " + std::to_string(Between(random, 0, 13));
-        if (teams)
-            out += " \"" + std::string(Pick(random, kTeams)) + "\"";
+        Client player{Client::Kind::Player,
+                      userId++,
+                      Between(random, -5, 80),
+                      Between(random, 0, 60),
+                      Between(random, 12, 180),
+                      PlayerName(random),
+                      std::string(Pick(random, kSkins)),
+                      Between(random, 0, 13),
+                      Between(random, 0, 13),
+                      ""};
+        if (teamplay != 0)
+            player.team = kTeamNames[firstTeam + static_cast<std::size_t>(Between(random, 0, 1))];
+        content.clients.push_back(std::move(player));
+    }
+    for (int i = 0; i < content.spectators; ++i)
+        content.clients.push_back({Client::Kind::Spectator, userId++, 0, Between(random, 0, 60),
+                                   Between(random, 12, 180), PlayerName(random), "", 0, 0, ""});
+    return content;
+}
+
+std::string StatusReply(const ServerContent& content, int flags)
+{
+    if ((flags & (kServerInfo | kPlayers | kSpectators | kTeams)) == 0)
+        flags = kPlainStatus;
+    std::string out = "\xFF\xFF\xFF\xFFn";
+    if (flags & kServerInfo) {
+        out += content.serverInfo;
         out += '\n';
     }
-    for (int i = 0; i < content.spectators; ++i) {
-        const std::string name = PlayerName(random);
-        if (!Chance(random, 50) || !letterSpectators)
-            out += std::to_string(userId++) + " -9999 " + std::to_string(Between(random, 0, 60)) +
-                   " " + std::to_string(Between(random, 12, 180)) + " \"\\s\\" + name +
-                   "\" \"\" 0 0\n";
-        else
-            out += std::to_string(userId++) + " S " + std::to_string(Between(random, 0, 60)) +
-                   " S \"" + name + "\" \"\" 0 0\n";
+    for (const Client& client : content.clients) {
+        const bool watches = client.kind != Client::Kind::Player;
+        if (!(flags & (watches ? kSpectators : kPlayers)))
+            continue;
+        const bool marked = watches && !(flags & kSpectatorsAsPlayers);
+        out += std::to_string(client.userId);
+        out += ' ';
+        out += !watches ? std::to_string(client.frags) : marked ? "-9999" : "S";
+        out += ' ';
+        out += std::to_string(client.minutes);
+        out += ' ';
+        out += std::to_string(marked ? -client.ping : client.ping);
+        out += marked ? " \"\\s\\" : " \"";
+        out += client.name;
+        out += "\" \"";
+        out += client.skin;
+        out += "\" ";
+        out += std::to_string(client.topColor);
+        out += ' ';
+        out += std::to_string(client.bottomColor);
+        if (flags & kTeams) {
+            out += " \"";
+            out += client.team;
+            out += '"';
+        }
+        out += '\n';
     }
-    return content;
+    out += '\0';
+    return out;
+}
+
+std::string ProxyStatusReply(unsigned seed, int index)
+{
+    Random random(seed * 1000003u + 0x9E3779B9u + static_cast<unsigned>(index));
+    std::string out = "\xFF\xFF\xFF\xFFn";
+    AppendInfo(out, "*version", "qwfwd 1.40-dev");
+    AppendInfo(out, "maxclients", "128");
+    AppendInfo(out, "hostname",
+               std::string(Pick(random, kPlaces)) + " Relay #" + std::to_string(index + 1));
+    out += '\n';
+    const int clients = Between(random, 0, 4);
+    int userId = 1 + Between(random, 0, 50);
+    for (int i = 0; i < clients; ++i)
+        out += std::to_string(userId++) + " 0 " + std::to_string(Between(random, 0, 60)) +
+               " 666 \"" + PlayerName(random) + "\" \"\" 0 0\n";
+    out += '\0';
+    return out;
+}
+
+std::string PingStatusReply(unsigned seed, int proxy, std::size_t self,
+                            const std::vector<PingTarget>& targets, int minMs, int maxMs)
+{
+    std::string out = "\xFF\xFF\xFF\xFFn";
+    out.reserve(out.size() + targets.size() * 8);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i == self)
+            continue;
+        const PingTarget& target = targets[i];
+        // A hash of seed, proxy and target, so that each pair keeps its ping whatever the
+        // size of the farm.
+        std::uint64_t mix = (std::uint64_t(seed) << 32) ^ (std::uint64_t(proxy) << 20) ^ i;
+        mix = (mix ^ (mix >> 30)) * 0xBF58476D1CE4E5B9ull;
+        mix = (mix ^ (mix >> 27)) * 0x94D049BB133111EBull;
+        mix ^= mix >> 31;
+        const int span = maxMs - minMs + 1;
+        const int ping =
+            target.reachable ? minMs + static_cast<int>(mix % std::uint64_t(span)) : -1;
+        const auto ms = static_cast<std::uint16_t>(ping);
+        const char entry[8] = {
+            static_cast<char>(target.address[0]),  static_cast<char>(target.address[1]),
+            static_cast<char>(target.address[2]),  static_cast<char>(target.address[3]),
+            static_cast<char>(target.port & 0xFF), static_cast<char>(target.port >> 8),
+            static_cast<char>(ms & 0xFF),          static_cast<char>(ms >> 8)};
+        out.append(entry, sizeof entry);
+    }
+    return out;
 }
 
 std::string Damage(const std::string& reply, int index)
@@ -180,8 +333,10 @@ std::string Damage(const std::string& reply, int index)
             out += "1 2 3 4 \"" + std::string(30, '\xC1') + "\" \"base\" 4 4\n";
         return out;
     }
-    case 4: // garbled client lines: missing fields, words for numbers, open quotes
-        return reply + "x y z\n7\n8 nine ten 11 \"open quote\n12 1 2 3 \"a\" \"b\" c d \"\n" +
+    case 4: // garbled client lines (before the ending zero byte): missing fields, words for
+            // numbers, open quotes
+        return reply.substr(0, reply.find('\0')) +
+               "x y z\n7\n8 nine ten 11 \"open quote\n12 1 2 3 \"a\" \"b\" c d \"\n" +
                "99999999999999999999 1 1 1 \"big\"\n\"\"\"\"\n";
     default: // the header alone
         return "\xFF\xFF\xFF\xFFn";

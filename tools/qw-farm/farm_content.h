@@ -1,24 +1,75 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qwfarm {
 
-enum class Behaviour { Answers, Silent, Damaged, AnswersOnRetry };
+enum class Behaviour { Answers, Silent, Damaged, AnswersOnRetry, Old };
 
-// What one stand-in server says: its status reply and the clients in it.
+// The flags of "status N" that change a reply here. 32 (QTV stream), 64 (login) and 128
+// (bot field) add nothing: the stand-ins have no streams, logins or bot fields.
+enum StatusFlag {
+    kServerInfo = 1,
+    kPlayers = 2,
+    kSpectators = 4,
+    kSpectatorsAsPlayers = 8,
+    kTeams = 16,
+    kPlainStatus = kServerInfo | kPlayers, // what "status" and "status 0" ask
+};
+
+struct Client {
+    enum class Kind { Player, Spectator, Bot };
+    Kind kind = Kind::Player;
+    int userId = 0;
+    int frags = 0;
+    int minutes = 0;
+    int ping = 0;
+    std::string name; // in the game's 8-bit character set
+    std::string skin;
+    int topColor = 0;
+    int bottomColor = 0;
+    std::string team;
+};
+
+// What one stand-in server holds.
 struct ServerContent {
-    std::string reply; // the whole status datagram, header included
-    int players = 0;
+    std::string serverInfo; // "\key\value..." without a line break
+    std::vector<Client> clients;
+    int players = 0; // real ones, without the bot
     int spectators = 0;
 };
 
-// The status reply of server `index`, drawn from `seed` alone, so that the same seed gives
-// the same farm whatever the other options. Texts use the game's 8-bit character set.
-// Spectators carry -9999 frags and a "\s\" name; with `letterSpectators`, half of them are
-// marked "S" in the frags and ping fields instead, as some servers write them (and some
-// browsers cannot read).
-ServerContent MakeServerContent(unsigned seed, int index, bool letterSpectators);
+// The content of server `index`, drawn from `seed` alone, so that the same seed gives the
+// same farm whatever the other options. Three kinds: plain qw servers; ktx servers with a
+// match status, a mode or ktxmode key on some (on the others the mode shows only in
+// maxclients and teamplay) and on some a "[ServeMe]" bot, which servers list like a
+// spectator; and fortress servers.
+ServerContent MakeServerContent(unsigned seed, int index);
+
+// The reply to "status flags" (0 meaning kPlainStatus), header included, ended by a zero byte
+// as current servers do. Spectators and the bot are listed only with kSpectators: with -9999
+// frags, the ping negated and a "\s\" name prefix, or, with kSpectatorsAsPlayers as well,
+// with frags "S", the ping as it is and no prefix. The team field only with kTeams.
+std::string StatusReply(const ServerContent& content, int flags);
+
+// The status reply of proxy `index`, drawn from `seed` alone: the proxy's serverinfo and a
+// few clients passing through it (ping 666, frags 0), whatever the flags.
+std::string ProxyStatusReply(unsigned seed, int index);
+
+// One stand-in a proxy reports a ping for.
+struct PingTarget {
+    unsigned char address[4]; // as on the wire
+    unsigned short port;
+    bool reachable;
+};
+
+// The reply of proxy `proxy` to "pingstatus": an entry for every target but the proxy itself
+// (`self` in `targets`), each the address, the port little-endian and the ping in ms as a
+// little-endian signed 16-bit number, -1 for one that never answers. The pings are drawn
+// from `minMs` to `maxMs` per proxy and target, from `seed` alone.
+std::string PingStatusReply(unsigned seed, int proxy, std::size_t self,
+                            const std::vector<PingTarget>& targets, int minMs, int maxMs);
 
 // `reply` damaged in one of several ways chosen by `index`: cut short, a wrong header, zero
 // bytes inside, oversized, garbled client lines, or nothing but the header.

@@ -15,6 +15,38 @@ std::optional<int> ParseNumber(const std::string& text, int min, int max)
     return value;
 }
 
+// "MIN-MAX" with both from 0 to `max`, MIN not above MAX.
+bool ParseRange(const std::string& text, int max, int* low, int* high)
+{
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos)
+        return false;
+    const auto min = ParseNumber(text.substr(0, dash), 0, max);
+    const auto top = ParseNumber(text.substr(dash + 1), 0, max);
+    if (!min || !top || *min > *top)
+        return false;
+    *low = *min;
+    *high = *top;
+    return true;
+}
+
+// "A,B,C": numbers from 0 to `max`.
+bool ParseList(const std::string& text, int max, std::vector<int>* values)
+{
+    values->clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const auto value = ParseNumber(text.substr(start, comma - start), 0, max);
+        if (!value)
+            return false;
+        values->push_back(*value);
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
 } // namespace
 
 std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& arguments,
@@ -36,8 +68,12 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         {"--masters", &options.masters, 1, 16},
         {"--silent-masters", &options.silentMasters, 0, 16},
         {"--damaged-percent", &options.damagedPercent, 0, 100},
+        {"--old-percent", &options.oldPercent, 0, 100},
         {"--retry-percent", &options.retryPercent, 0, 100},
         {"--entries-per-datagram", &options.entriesPerDatagram, 1, kMaxEntriesPerDatagram},
+        {"--master-flood", &options.masterFloodSeconds, 0, 600},
+        {"--proxies", &options.proxies, 0, 64},
+        {"--proxy-delay", &options.proxyDelayMs, 0, 60000},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
@@ -47,10 +83,6 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         }
         if (name == "--junk-entries") {
             options.junkEntries = true;
-            continue;
-        }
-        if (name == "--letter-spectators") {
-            options.letterSpectators = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {
@@ -73,17 +105,26 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         }
         if (name == "--delay") {
             known = true;
-            const std::size_t dash = value.find('-');
-            const auto min = ParseNumber(value.substr(0, dash), 0, 60000);
-            const auto max = dash == std::string::npos
-                                 ? std::nullopt
-                                 : ParseNumber(value.substr(dash + 1), 0, 60000);
-            if (!min || !max || *min > *max) {
+            if (!ParseRange(value, 60000, &options.delayMinMs, &options.delayMaxMs)) {
                 *error = "--delay: \"" + value + "\" is not MIN-MAX in milliseconds";
                 return std::nullopt;
             }
-            options.delayMinMs = *min;
-            options.delayMaxMs = *max;
+        }
+        if (name == "--proxy-reports") {
+            known = true;
+            if (!ParseRange(value, 30000, &options.proxyReportMinMs, &options.proxyReportMaxMs)) {
+                *error = "--proxy-reports: \"" + value + "\" is not MIN-MAX in milliseconds " +
+                         "up to 30000";
+                return std::nullopt;
+            }
+        }
+        if (name == "--delays") {
+            known = true;
+            if (!ParseList(value, 60000, &options.delaysMs)) {
+                *error = "--delays: \"" + value + "\" is not a list such as 520,10,30 of " +
+                         "milliseconds";
+                return std::nullopt;
+            }
         }
         if (!known) {
             *error = "unknown option " + name;
@@ -94,8 +135,19 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         *error = "--silent-masters is more than --masters";
         return std::nullopt;
     }
-    if (options.silentPercent + options.damagedPercent + options.retryPercent > 100) {
-        *error = "silent, damaged and retry percentages add up to more than 100";
+    if (options.silentPercent + options.damagedPercent + options.retryPercent + options.oldPercent >
+        100) {
+        *error = "silent, damaged, retry and old percentages add up to more than 100";
+        return std::nullopt;
+    }
+    if (options.delaysMs.size() > static_cast<std::size_t>(options.servers)) {
+        *error = "--delays gives " + std::to_string(options.delaysMs.size()) + " delays for " +
+                 std::to_string(options.servers) + " servers";
+        return std::nullopt;
+    }
+    if (options.proxies > 0 && options.servers + options.proxies - 1 > kMaxPingEntries) {
+        *error = "with proxies, at most " + std::to_string(kMaxPingEntries + 1) +
+                 " servers and proxies: a proxy's ping list must fit one datagram";
         return std::nullopt;
     }
     options.seed = static_cast<unsigned>(seed);

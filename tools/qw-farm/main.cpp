@@ -1,30 +1,54 @@
-// fenmarch-qw-farm: stand-in QuakeWorld masters and servers on 127.0.0.1 for the server
-// browser's tests, demo and benchmark. Every socket is bound to 127.0.0.1 with a port the
-// kernel picks; the farm never sends to any other address than a query came from, and that
-// only on loopback.
+// fenmarch-qw-farm: stand-in QuakeWorld masters, servers and proxies on 127.0.0.1 for the
+// server browser's tests, demo and benchmark. Every socket is bound to 127.0.0.1 with a port
+// the kernel picks; the farm never sends to any other address than a query came from, and
+// that only on loopback.
 //
-//   fenmarch-qw-farm [--servers N] [--seed S] [--delay MIN-MAX] [--silent-percent P]
-//                    [--lifetime SECONDS]
+// The options are described in farm_options.h, what servers and proxies say in
+// farm_content.h.
+//
+//   fenmarch-qw-farm [--servers N] [--seed S] [--delay MIN-MAX] [--delays MS,MS,...]
+//                    [--silent-percent P] [--lifetime SECONDS]
 //                    [--masters M] [--silent-masters K] [--damaged-percent P]
-//                    [--retry-percent P] [--stray] [--junk-entries] [--letter-spectators]
-//                    [--entries-per-datagram N]
+//                    [--retry-percent P] [--old-percent P] [--stray] [--junk-entries]
+//                    [--entries-per-datagram N] [--master-flood SECONDS]
+//                    [--proxies N] [--proxy-delay MS] [--proxy-reports MIN-MAX]
 //
-// Prints "master 127.0.0.1:PORT" per master, "server 127.0.0.1:PORT" per server, then "ready",
-// line-buffered on standard output, and a summary of what it holds on standard error. Ends on
-// SIGTERM or SIGINT, or after --lifetime seconds.
+// Standard output, line-buffered:
+//   master 127.0.0.1:PORT                      per master
+//   server 127.0.0.1:PORT BEHAVIOUR DELAY_MS   per server, in the masters' order
+//   proxy 127.0.0.1:PORT DELAY_MS              per proxy, listed by the masters after the servers
+//   ready
+// BEHAVIOUR is one of
+//   answers   answers every query after DELAY_MS
+//   silent    answers nothing, not even a ping
+//   damaged   answers status with a damaged reply, twice
+//   retry     ignores its first status query, then answers like "answers"
+//   old       ignores the flags of "status N" and answers every status query as plain "status"
+// Servers and proxies answer "FF FF FF FF k" with the single byte "l". Each server waits the
+// delay of --delays at its place (the first value for the first server line), or else one
+// drawn from --delay. Proxies answer status, k and "pingstatus" after --proxy-delay, and
+// report pings drawn from --proxy-reports for every server (-1 for silent ones) and every
+// other proxy.
+//
+// Standard error: a summary of what the farm holds when it starts ("... N players and M
+// spectators ..."); when it ends (SIGTERM, SIGINT or after --lifetime seconds), how late the
+// replies of servers and proxies left against their due time:
+//   fenmarch-qw-farm: sent N replies; lateness median A ms, 99th percentile B ms, max C ms
 
 #include "farm_content.h"
 #include "farm_options.h"
+#include "loopback.h"
+#include "send_lateness.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <netinet/in.h>
 #include <numeric>
 #include <optional>
 #include <queue>
@@ -32,9 +56,9 @@
 #include <string>
 #include <string_view>
 #include <sys/epoll.h>
-#include <sys/resource.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,47 +73,8 @@ void OnSignal(int)
     g_stop = 1;
 }
 
-[[noreturn]] void Die(const std::string& message)
-{
-    std::fprintf(stderr, "fenmarch-qw-farm: %s\n", message.c_str());
-    std::exit(1);
-}
-
-int LoopbackSocket()
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        Die(std::string("socket: ") + std::strerror(errno));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        Die(std::string("bind: ") + std::strerror(errno));
-    return fd;
-}
-
-std::uint16_t LocalPort(int fd)
-{
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
-}
-
-// Room for every socket, raising the hard limit too where that is allowed (as root).
-void RaiseDescriptorLimit(int sockets)
-{
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t needed = static_cast<rlim_t>(sockets) + 64;
-    if (limit.rlim_cur >= needed)
-        return;
-    limit.rlim_cur = needed;
-    if (limit.rlim_max < needed)
-        limit.rlim_max = needed;
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-        Die("cannot open " + std::to_string(sockets) + " sockets: " + std::strerror(errno));
-}
+constexpr std::string_view kHeader = "\xFF\xFF\xFF\xFF";
+constexpr auto kFloodInterval = std::chrono::milliseconds(100);
 
 struct Server {
     int fd = -1;
@@ -97,15 +82,46 @@ struct Server {
     Behaviour behaviour = Behaviour::Answers;
     int delayMs = 0;
     bool queried = false; // for AnswersOnRetry
-    std::string reply;
+    ServerContent content;
+    std::vector<std::pair<int, std::string>> replies; // by status flags, made when first asked
 };
+
+struct Proxy {
+    int fd = -1;
+    std::uint16_t port = 0;
+    std::string status;
+    std::string pings;
+};
+
+enum class Sender : std::uint8_t { Server, Proxy, Master };
+enum class Reply : std::uint8_t { Status, Ping, PingStatus, EmptyList };
 
 struct PendingReply {
     Clock::time_point due;
-    int server;
     sockaddr_in to;
+    int index;  // of the server, proxy or master
+    int detail; // status flags, or empty lists still to send
+    Sender from;
+    Reply what;
     bool operator>(const PendingReply& other) const { return due > other.due; }
 };
+
+const char* BehaviourName(Behaviour behaviour)
+{
+    switch (behaviour) {
+    case Behaviour::Answers:
+        return "answers";
+    case Behaviour::Silent:
+        return "silent";
+    case Behaviour::Damaged:
+        return "damaged";
+    case Behaviour::AnswersOnRetry:
+        return "retry";
+    case Behaviour::Old:
+        return "old";
+    }
+    return "?";
+}
 
 // One 6-byte master list entry: address and port, both big-endian.
 void AppendEntry(std::string& out, std::uint32_t address, std::uint16_t port)
@@ -117,20 +133,20 @@ void AppendEntry(std::string& out, std::uint32_t address, std::uint16_t port)
     out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-// The master's answer, in datagrams of at most `perDatagram` entries.
-std::vector<std::string> MasterReply(const std::vector<Server>& servers, bool junk,
+// The master's answer, in datagrams of at most `perDatagram` entries. Junk entries are ones
+// a browser must drop, and that could not leave the machine if it sent to them anyway.
+std::vector<std::string> MasterReply(const std::vector<std::uint16_t>& ports, bool junk,
                                      std::size_t perDatagram)
 {
     std::vector<std::pair<std::uint32_t, std::uint16_t>> entries;
     if (junk)
-        entries = {{0, 27500}, {0xFFFFFFFF, 27500}, {0xE0000001, 27500}, {INADDR_LOOPBACK, 0}};
+        entries = {{0, 27500}, {0, 0}, {INADDR_LOOPBACK, 0}, {0x7F000002, 0}};
     for (int round = 0; round < (junk ? 2 : 1); ++round)
-        for (const Server& server : servers)
-            entries.emplace_back(INADDR_LOOPBACK, server.port);
+        for (std::uint16_t port : ports)
+            entries.emplace_back(INADDR_LOOPBACK, port);
 
     std::vector<std::string> datagrams;
-    const std::string header = "\xFF\xFF\xFF\xFF"
-                               "d\n";
+    const std::string header = std::string(kHeader) + "d\n";
     for (std::size_t i = 0; i < entries.size(); i += perDatagram) {
         std::string datagram = header;
         for (std::size_t j = i; j < std::min(entries.size(), i + perDatagram); ++j)
@@ -142,18 +158,38 @@ std::vector<std::string> MasterReply(const std::vector<Server>& servers, bool ju
     return datagrams;
 }
 
-void SendTo(int fd, const std::string& bytes, const sockaddr_in& to)
+// The flags of "status N" as this server reads them; 0 for a plain or unreadable number.
+int StatusFlags(std::string_view query)
 {
-    // Loopback only: a query from anywhere else is never answered.
-    if (ntohl(to.sin_addr.s_addr) >> 24 != 127)
-        return;
-    ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    std::string_view rest = query.substr(kHeader.size() + 6);
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    int flags = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), flags);
+    if (ec != std::errc() || flags < 0)
+        return 0;
+    flags &= kServerInfo | kPlayers | kSpectators | kSpectatorsAsPlayers | kTeams;
+    return (flags & ~kSpectatorsAsPlayers) == 0 ? kPlainStatus : flags;
 }
 
-bool IsStatusQuery(std::string_view datagram)
+const std::string& StatusReplyOf(Server& server, int index, int flags)
 {
-    return datagram.starts_with("\xFF\xFF\xFF\xFF"
-                                "status");
+    if (server.behaviour == Behaviour::Old)
+        flags = kPlainStatus;
+    for (const auto& [asked, reply] : server.replies)
+        if (asked == flags)
+            return reply;
+    std::string reply = StatusReply(server.content, flags);
+    if (server.behaviour == Behaviour::Damaged)
+        reply = Damage(reply, index);
+    return server.replies.emplace_back(flags, std::move(reply)).second;
+}
+
+bool IsQuery(std::string_view datagram, std::string_view command)
+{
+    return datagram.size() >= kHeader.size() + command.size() &&
+           datagram.substr(0, kHeader.size()) == kHeader &&
+           datagram.substr(kHeader.size(), command.size()) == command;
 }
 
 } // namespace
@@ -169,22 +205,36 @@ int main(int argc, char** argv)
         return 2;
     }
     const FarmOptions& options = *parsed;
-    RaiseDescriptorLimit(options.servers + options.masters + 1);
+    RaiseDescriptorLimit(options.servers + options.masters + options.proxies + 1);
 
+    // The signals that end the farm arrive only while it waits for sockets, so that one
+    // cannot slip in between the check of g_stop and the wait.
     struct sigaction action {};
     action.sa_handler = OnSignal;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    sigset_t ending, whileWaiting;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    ::sigprocmask(SIG_BLOCK, &ending, &whileWaiting);
+    sigdelset(&whileWaiting, SIGTERM);
+    sigdelset(&whileWaiting, SIGINT);
 
-    // Who is silent, damaged or answers only a retry: exact shares, spread by the seed.
+    // Who is silent, damaged, answers only a retry or is old: exact shares, spread by the seed.
     std::vector<int> order(static_cast<std::size_t>(options.servers));
     std::iota(order.begin(), order.end(), 0);
     std::mt19937 random(options.seed);
     std::shuffle(order.begin(), order.end(), random);
     const auto share = [&](int percent) { return (options.servers * percent + 50) / 100; };
-    const int silent = share(options.silentPercent);
-    const int damaged = share(options.damagedPercent);
-    const int retry = share(options.retryPercent);
+    // Where each share ends in the shuffled order; shares rounded up never pass the last server.
+    int cut[4] = {};
+    const int percents[4] = {options.silentPercent, options.damagedPercent, options.retryPercent,
+                             options.oldPercent};
+    for (int i = 0, sum = 0; i < 4; ++i)
+        cut[i] = std::min(options.servers, sum += share(percents[i]));
+    const int silent = cut[0], damaged = cut[1] - cut[0], retry = cut[2] - cut[1],
+              old = cut[3] - cut[2];
 
     std::vector<Server> servers(static_cast<std::size_t>(options.servers));
     int players = 0, spectators = 0;
@@ -192,74 +242,185 @@ int main(int argc, char** argv)
     for (int rank = 0; rank < options.servers; ++rank) {
         const int index = order[static_cast<std::size_t>(rank)];
         Server& server = servers[static_cast<std::size_t>(index)];
-        server.behaviour = rank < silent                     ? Behaviour::Silent
-                           : rank < silent + damaged         ? Behaviour::Damaged
-                           : rank < silent + damaged + retry ? Behaviour::AnswersOnRetry
-                                                             : Behaviour::Answers;
-        ServerContent content = MakeServerContent(options.seed, index, options.letterSpectators);
-        server.reply = server.behaviour == Behaviour::Damaged ? Damage(content.reply, index)
-                                                              : std::move(content.reply);
+        server.behaviour = rank < cut[0]   ? Behaviour::Silent
+                           : rank < cut[1] ? Behaviour::Damaged
+                           : rank < cut[2] ? Behaviour::AnswersOnRetry
+                           : rank < cut[3] ? Behaviour::Old
+                                           : Behaviour::Answers;
+        server.content = MakeServerContent(options.seed, index);
         server.delayMs = delay(random);
-        if (server.behaviour == Behaviour::Answers ||
-            server.behaviour == Behaviour::AnswersOnRetry) {
-            players += content.players;
-            spectators += content.spectators;
-        }
+        if (server.behaviour != Behaviour::Silent && server.behaviour != Behaviour::Damaged)
+            players += server.content.players;
+        if (server.behaviour == Behaviour::Answers || server.behaviour == Behaviour::AnswersOnRetry)
+            spectators += server.content.spectators;
     }
+    for (std::size_t i = 0; i < options.delaysMs.size(); ++i)
+        servers[i].delayMs = options.delaysMs[i];
 
     const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll < 0)
         Die(std::string("epoll_create1: ") + std::strerror(errno));
-    auto watch = [epoll](int fd, std::uint64_t tag) {
+    // Tags: the sender kind above bit 32, its index below.
+    auto watch = [epoll](int fd, Sender kind, std::size_t index) {
         epoll_event event{};
         event.events = EPOLLIN;
-        event.data.u64 = tag;
+        event.data.u64 = std::uint64_t(kind) << 32 | index;
         if (::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &event) != 0)
             Die(std::string("epoll_ctl: ") + std::strerror(errno));
     };
-    // Tags: servers by index, masters from 1 << 32 on.
-    constexpr std::uint64_t kMasterTag = 1ull << 32;
+    std::vector<std::uint16_t> listed; // servers, then proxies
+    std::vector<PingTarget> targets;
     for (std::size_t i = 0; i < servers.size(); ++i) {
         servers[i].fd = LoopbackSocket();
         servers[i].port = LocalPort(servers[i].fd);
-        watch(servers[i].fd, i);
+        watch(servers[i].fd, Sender::Server, i);
+        listed.push_back(servers[i].port);
+        targets.push_back(
+            {{127, 0, 0, 1}, servers[i].port, servers[i].behaviour != Behaviour::Silent});
     }
+    std::vector<Proxy> proxies(static_cast<std::size_t>(options.proxies));
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].fd = LoopbackSocket();
+        proxies[i].port = LocalPort(proxies[i].fd);
+        proxies[i].status = ProxyStatusReply(options.seed, static_cast<int>(i));
+        watch(proxies[i].fd, Sender::Proxy, i);
+        listed.push_back(proxies[i].port);
+        targets.push_back({{127, 0, 0, 1}, proxies[i].port, true});
+    }
+    for (std::size_t i = 0; i < proxies.size(); ++i)
+        proxies[i].pings =
+            PingStatusReply(options.seed, static_cast<int>(i), servers.size() + i, targets,
+                            options.proxyReportMinMs, options.proxyReportMaxMs);
     std::vector<int> masters;
     for (int m = 0; m < options.masters; ++m) {
         masters.push_back(LoopbackSocket());
-        watch(masters.back(), kMasterTag + static_cast<std::uint64_t>(m));
+        watch(masters.back(), Sender::Master, static_cast<std::size_t>(m));
     }
     const int strayFd = options.stray ? LoopbackSocket() : -1;
     const std::vector<std::string> masterReply = MasterReply(
-        servers, options.junkEntries, static_cast<std::size_t>(options.entriesPerDatagram));
+        listed, options.junkEntries, static_cast<std::size_t>(options.entriesPerDatagram));
+    const std::string emptyList = std::string(kHeader) + "d\n";
+    const std::string pong = "l";
 
     std::fprintf(stderr,
-                 "fenmarch-qw-farm: %d servers (%d silent, %d damaged, %d answer a retry), "
-                 "%d players and %d spectators on the answering ones\n",
-                 options.servers, silent, damaged, retry, players, spectators);
+                 "fenmarch-qw-farm: %d servers (%d silent, %d damaged, %d answer a retry, %d "
+                 "old), %d proxies; %d players and %d spectators on the answering ones (no bots "
+                 "or proxy clients; spectators where status lists them)\n",
+                 options.servers, silent, damaged, retry, old, options.proxies, players,
+                 spectators);
     for (int fd : masters)
         std::printf("master 127.0.0.1:%u\n", LocalPort(fd));
     for (const Server& server : servers)
-        std::printf("server 127.0.0.1:%u\n", server.port);
+        std::printf("server 127.0.0.1:%u %s %d\n", server.port, BehaviourName(server.behaviour),
+                    server.delayMs);
+    for (const Proxy& proxy : proxies)
+        std::printf("proxy 127.0.0.1:%u %d\n", proxy.port, options.proxyDelayMs);
     std::printf("ready\n");
 
-    std::priority_queue<PendingReply, std::vector<PendingReply>, std::greater<>> pending;
+    // Wake at the due time itself, not up to the default 50 us after it.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
+    std::vector<PendingReply> queue;
+    queue.reserve(1 << 16);
+    std::priority_queue<PendingReply, std::vector<PendingReply>, std::greater<>> pending(
+        std::greater<>(), std::move(queue));
+    SendLateness lateness;
+    const auto later = [&pending](int delayMs, const sockaddr_in& to, int index, int detail,
+                                  Sender from, Reply what) {
+        pending.push(
+            {Clock::now() + std::chrono::milliseconds(delayMs), to, index, detail, from, what});
+    };
+
+    // Sends every reply that is due.
+    const auto sendDue = [&] {
+        for (Clock::time_point now = Clock::now(); !pending.empty() && pending.top().due <= now;
+             now = Clock::now()) {
+            const PendingReply reply = pending.top();
+            pending.pop();
+            const auto index = static_cast<std::size_t>(reply.index);
+            if (reply.what == Reply::EmptyList) {
+                SendTo(masters[index], emptyList, reply.to);
+                if (reply.detail > 1)
+                    pending.push({reply.due + kFloodInterval, reply.to, reply.index,
+                                  reply.detail - 1, reply.from, reply.what});
+                continue;
+            }
+            lateness.record(now - reply.due);
+            const bool fromProxy = reply.from == Sender::Proxy;
+            const int fd = fromProxy ? proxies[index].fd : servers[index].fd;
+            const std::string& bytes =
+                reply.what == Reply::Ping         ? pong
+                : reply.what == Reply::PingStatus ? proxies[index].pings
+                : fromProxy                       ? proxies[index].status
+                            : StatusReplyOf(servers[index], reply.index, reply.detail);
+            if (strayFd >= 0)
+                SendTo(strayFd, bytes, reply.to);
+            SendTo(fd, bytes, reply.to);
+            if (!fromProxy && reply.what == Reply::Status &&
+                servers[index].behaviour == Behaviour::Damaged)
+                SendTo(fd, bytes, reply.to);
+        }
+    };
+
+    // One query to a master, server or proxy.
+    const auto answer = [&](Sender kind, int index, std::string_view datagram,
+                            const sockaddr_in& from) {
+        const auto at = static_cast<std::size_t>(index);
+        if (kind == Sender::Master) {
+            if (!datagram.starts_with("c") || index >= options.masters - options.silentMasters)
+                return;
+            for (const std::string& reply : masterReply)
+                SendTo(masters[at], reply, from);
+            if (options.masterFloodSeconds > 0)
+                later(static_cast<int>(kFloodInterval.count()), from, index,
+                      options.masterFloodSeconds * 10, kind, Reply::EmptyList);
+            return;
+        }
+        const bool ping = IsQuery(datagram, "k");
+        const bool status = IsQuery(datagram, "status");
+        if (kind == Sender::Proxy) {
+            const Reply what = ping ? Reply::Ping : status ? Reply::Status : Reply::PingStatus;
+            if (ping || status || IsQuery(datagram, "pingstatus"))
+                later(options.proxyDelayMs, from, index, 0, kind, what);
+            return;
+        }
+        Server& server = servers[at];
+        if (server.behaviour == Behaviour::Silent || (!ping && !status))
+            return;
+        if (status && server.behaviour == Behaviour::AnswersOnRetry && !server.queried) {
+            server.queried = true;
+            return;
+        }
+        later(server.delayMs, from, index, status ? StatusFlags(datagram) : 0, kind,
+              ping ? Reply::Ping : Reply::Status);
+    };
+
     const Clock::time_point end = Clock::now() + std::chrono::seconds(options.lifetimeSeconds);
-    std::vector<epoll_event> events(256);
+    std::vector<epoll_event> events(1024);
     char buffer[2048];
     while (!g_stop && Clock::now() < end) {
         Clock::time_point wake = end;
         if (!pending.empty())
             wake = std::min(wake, pending.top().due);
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now());
-        const int ready = ::epoll_wait(epoll, events.data(), static_cast<int>(events.size()),
-                                       static_cast<int>(std::max<long long>(0, wait.count())));
+        const auto wait = std::max(Clock::duration::zero(), wake - Clock::now());
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+        const timespec timeout{static_cast<time_t>(seconds.count()),
+                               static_cast<long>((wait - seconds).count())};
+        int ready = ::epoll_pwait2(epoll, events.data(), static_cast<int>(events.size()), &timeout,
+                                   &whileWaiting);
+        if (ready < 0 && errno == ENOSYS) // kernels before 5.11: whole milliseconds, rounded up
+            ready = ::epoll_pwait(
+                epoll, events.data(), static_cast<int>(events.size()),
+                static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()),
+                &whileWaiting);
         if (ready < 0 && errno != EINTR)
-            Die(std::string("epoll_wait: ") + std::strerror(errno));
+            Die(std::string("epoll_pwait2: ") + std::strerror(errno));
         for (int e = 0; e < ready; ++e) {
             const std::uint64_t tag = events[static_cast<std::size_t>(e)].data.u64;
-            const bool isMaster = tag >= kMasterTag;
-            const int fd = isMaster ? masters[tag - kMasterTag] : servers[tag].fd;
+            const auto kind = static_cast<Sender>(tag >> 32);
+            const auto index = static_cast<std::size_t>(tag & 0xFFFFFFFF);
+            const int fd = kind == Sender::Server  ? servers[index].fd
+                           : kind == Sender::Proxy ? proxies[index].fd
+                                                   : masters[index];
             for (;;) {
                 sockaddr_in from{};
                 socklen_t length = sizeof from;
@@ -267,37 +428,13 @@ int main(int argc, char** argv)
                                                 reinterpret_cast<sockaddr*>(&from), &length);
                 if (size < 0)
                     break;
-                const std::string_view datagram(buffer, static_cast<std::size_t>(size));
-                if (isMaster) {
-                    const int master = static_cast<int>(tag - kMasterTag);
-                    if (datagram.starts_with("c") &&
-                        master < options.masters - options.silentMasters)
-                        for (const std::string& reply : masterReply)
-                            SendTo(fd, reply, from);
-                    continue;
-                }
-                Server& server = servers[tag];
-                if (!IsStatusQuery(datagram) || server.behaviour == Behaviour::Silent)
-                    continue;
-                if (server.behaviour == Behaviour::AnswersOnRetry && !server.queried) {
-                    server.queried = true;
-                    continue;
-                }
-                pending.push({Clock::now() + std::chrono::milliseconds(server.delayMs),
-                              static_cast<int>(tag), from});
+                answer(kind, static_cast<int>(index),
+                       std::string_view(buffer, static_cast<std::size_t>(size)), from);
             }
+            sendDue(); // between sockets too, so that a burst of queries delays no reply
         }
-        const Clock::time_point now = Clock::now();
-        while (!pending.empty() && pending.top().due <= now) {
-            const PendingReply reply = pending.top();
-            pending.pop();
-            const Server& server = servers[static_cast<std::size_t>(reply.server)];
-            if (strayFd >= 0)
-                SendTo(strayFd, server.reply, reply.to);
-            SendTo(server.fd, server.reply, reply.to);
-            if (server.behaviour == Behaviour::Damaged)
-                SendTo(server.fd, server.reply, reply.to);
-        }
+        sendDue();
     }
+    std::fprintf(stderr, "fenmarch-qw-farm: %s\n", lateness.summary().c_str());
     return 0;
 }
