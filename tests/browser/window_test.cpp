@@ -13,11 +13,14 @@
 #include "servers/join.h"
 #include "support/temp_dir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -400,6 +403,46 @@ TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
     Key(table, Qt::Key_Delete);
     EXPECT_EQ(m_settings.recent(), (QList<Endpoint>{{"127.0.0.3", 27500}}));
     EXPECT_EQ(Addresses(*window->filterModel()), std::vector<std::string>{kTimedOut});
+}
+
+// Tab reaches every control, a screen reader gets a name for each, and no two mnemonics of
+// the window share a letter.
+TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
+{
+    auto window = OpenWindow();
+    QSet<QWidget*> reached;
+    for (QWidget* widget = window->table(); widget && !reached.contains(widget);
+         widget = QApplication::focusWidget()) {
+        reached.insert(widget);
+        Key(widget, Qt::Key_Tab);
+    }
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window.get()) || !(control->focusPolicy() & Qt::TabFocus) ||
+            control->focusProxy())
+            continue;
+        const std::string name = control->metaObject()->className();
+        EXPECT_TRUE(reached.contains(control)) << name;
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty())
+            << name;
+    }
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            texts.append(label->text());
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        texts.append(button->text());
+    for (const QAction* menu : window->menuBar()->actions())
+        texts.append(menu->text());
+    QSet<QChar> letters;
+    for (const QString& text : texts) {
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp < 0)
+            continue;
+        EXPECT_FALSE(letters.contains(text[amp + 1].toLower())) << text.toStdString();
+        letters.insert(text[amp + 1].toLower());
+    }
+    EXPECT_GE(letters.size(), 14);
 }
 
 TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
