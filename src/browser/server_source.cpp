@@ -6,7 +6,7 @@ namespace {
 constexpr int kFlushIntervalMs = 100;
 // A master's list of thousands arrives at once: it reaches the table in parts of at most
 // this many records, one part per turn of the event loop, so the window keeps answering.
-constexpr qsizetype kRecordsPerTurn = 1000;
+constexpr qsizetype kRecordsPerTurn = 500;
 
 } // namespace
 

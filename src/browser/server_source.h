@@ -12,7 +12,7 @@ namespace fenmarch {
 // One list the player can pick (the masters' servers, Favourites, Recent): its table and
 // the refresh that fills it. The refresh runs on a thread of its own; its results are
 // gathered and handed to the table every 100 ms, so thousands of replies cost a few dozen
-// model updates, none of more than 1,000 records.
+// model updates, none of more than 500 records.
 class ServerSource final : public QObject {
     Q_OBJECT
 public:
