@@ -9,6 +9,7 @@
 #include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
+#include "browser/sort_menu.h"
 #include "servers/browser_settings.h"
 
 #include <QAction>
@@ -193,6 +194,7 @@ void MainWindow::buildWidgets()
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
     m_table->addActions({m_join, m_joinSpectator, m_remove});
+    menuBar()->addMenu(new SortMenu(m_table, this));
 
     auto* joinButton = new QPushButton(QStringLiteral("&Join"), this);
     connect(joinButton, &QPushButton::clicked, m_join, &QAction::trigger);
@@ -251,6 +253,9 @@ void MainWindow::buildWidgets()
     connect(m_filterBar, &FilterBar::changed, this, &MainWindow::applyFilter);
     connect(m_filterBar, &FilterBar::textAccepted, this, &MainWindow::goToFirstMatch);
     connect(m_table, &QTableView::doubleClicked, m_join, &QAction::trigger);
+    // A new order has a new top row; queued, so that the table has been sorted by then.
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &MainWindow::sourceChanged,
+            Qt::QueuedConnection);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_selectingTop)
             m_followTop = false;

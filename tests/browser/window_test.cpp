@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -299,7 +300,11 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
         auto window = OpenWindow();
         EXPECT_EQ(QApplication::focusWidget(), window->table());
         EXPECT_EQ(window->filterModel()->sortColumn(), ServerTableModel::Ping);
-        window->table()->sortByColumn(ServerTableModel::Map, Qt::DescendingOrder);
+        for (const Qt::Key item : {Qt::Key_P, Qt::Key_D}) { // Sort by Map, Descending
+            Key(window->table(), Qt::Key_O, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+            Key(QApplication::activePopupWidget(), item);
+        }
         window->findChild<QLineEdit*>("filterText")->setText("dm");
         window->close();
     }
@@ -332,6 +337,8 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
 
     Key(table, Qt::Key_Return);
     EXPECT_EQ(joined(), connect(kPlayer));
+    Key(table, Qt::Key_C, Qt::ControlModifier); // the current cell's readable text
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Duel Hall");
     auto* showProxies = window->findChild<QCheckBox*>("showProxies");
     Key(table, Qt::Key_X, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return showProxies->isChecked(); }));
