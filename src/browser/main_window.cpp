@@ -189,7 +189,7 @@ void MainWindow::buildWidgets()
         {ServerTableModel::Name, 270},   {ServerTableModel::Address, 140},
         {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
         {ServerTableModel::Players, 65}, {ServerTableModel::Status, 90},
-        {ServerTableModel::Ping, 70}};
+        {ServerTableModel::Ping, 80}};
     for (const auto& [column, width] : widths)
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
@@ -197,7 +197,9 @@ void MainWindow::buildWidgets()
     menuBar()->addMenu(new SortMenu(m_table, this));
 
     auto* joinButton = new QPushButton(QStringLiteral("&Join"), this);
+    joinButton->setObjectName(QStringLiteral("join"));
     connect(joinButton, &QPushButton::clicked, m_join, &QAction::trigger);
+    connect(m_join, &QAction::enabledChanged, joinButton, &QPushButton::setEnabled);
     auto* refreshButton = new QPushButton(QStringLiteral("Refres&h"), this);
     connect(refreshButton, &QPushButton::clicked, m_refresh, &QAction::trigger);
     auto* buttons = new QHBoxLayout;

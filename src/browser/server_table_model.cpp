@@ -79,10 +79,11 @@ QString AddressText(const ServerInfo& server)
     return server.queriedAs.isEmpty() ? server.address : server.queriedAs;
 }
 
-// "6/8", and "6/8 +2" with two spectators.
+// "6/8", and "6/8 +2" with two spectators; nothing for a proxy, whose clients are passing
+// through to other servers.
 QString PlayersText(const ServerInfo& server)
 {
-    if (server.status != ServerStatus::Up)
+    if (server.status != ServerStatus::Up || server.proxy)
         return {};
     QString text = QStringLiteral("%1/%2").arg(server.players).arg(server.maxPlayers);
     if (server.spectators > 0)
@@ -93,7 +94,7 @@ QString PlayersText(const ServerInfo& server)
 // What a screen reader says for a cell whose text is terse.
 QString AccessibleText(const ServerInfo& server, int column)
 {
-    if (server.status == ServerStatus::Up && column == ServerTableModel::Players) {
+    if (server.status == ServerStatus::Up && !server.proxy && column == ServerTableModel::Players) {
         QString text =
             QStringLiteral("%1 of %2 players").arg(server.players).arg(server.maxPlayers);
         if (server.spectators > 0)

@@ -119,7 +119,7 @@ protected:
 TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
 {
     const std::pair<int, std::vector<QString>> cells[] = {
-        {ServerTableModel::Players, {"0/16", "", "1/8", "", "16/16", "0/2 +2", "0/128", ""}},
+        {ServerTableModel::Players, {"0/16", "", "1/8", "", "16/16", "0/2 +2", "", ""}},
         {ServerTableModel::Name,
          {"Empty One", "no answer", "Duel Hall", "", "Full House", "arena", "Relay",
           "Host not found"}},
@@ -356,6 +356,10 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
 
     Key(table, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.10", 27500}}));
+    Key(table, Qt::Key_Home, Qt::ControlModifier); // the proxy, picked: still not joined
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(m_files.writes.size(), 3u);
+    EXPECT_FALSE(window->findChild<QPushButton*>("join")->isEnabled());
 
     Key(table, Qt::Key_F, Qt::ControlModifier);
     QWidget* filter = QApplication::focusWidget();
@@ -424,8 +428,8 @@ TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
         Key(widget, Qt::Key_Tab);
     }
     for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(window.get()) || !(control->focusPolicy() & Qt::TabFocus) ||
-            control->focusProxy())
+        if (!control->isVisibleTo(window.get()) || !control->isEnabled() ||
+            !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
             continue;
         const std::string name = control->metaObject()->className();
         EXPECT_TRUE(reached.contains(control)) << name;
