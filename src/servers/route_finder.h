@@ -29,6 +29,7 @@ struct RouteSettings {
         settings.maxProxies = 0;
         return settings;
     }
+    friend bool operator==(const RouteSettings&, const RouteSettings&) = default;
 };
 
 // A way to a server through one or more proxies: You → P1 → ... → Pn → server.
