@@ -56,15 +56,25 @@ QString StatusText(ServerStatus status)
     return QStringLiteral("waiting");
 }
 
+QByteArray RouteJson(const ProxyRoute& route)
+{
+    if (route.isEmpty())
+        return "null";
+    QByteArray via = "[";
+    for (const ServerAddress& proxy : route.proxies)
+        via += (via.size() > 1 ? "," : "") + Quoted(proxy.toString());
+    return JsonObject().add("ping", route.totalPing).add("via", via + ']').text();
+}
+
 } // namespace
 
-QByteArray ServerJsonLine(const ServerInfo& server)
+QByteArray ServerJsonLine(const ServerInfo& server, const RouteFields* routes)
 {
     JsonObject object;
     object.add("address", server.address);
     object.add("status", StatusText(server.status));
     if (server.status != ServerStatus::Up)
-        return object.text();
+        return routes ? object.add("route", RouteJson(routes->route)).text() : object.text();
 
     QByteArray info = "{";
     for (const auto& [key, value] : server.info)
@@ -83,7 +93,7 @@ QByteArray ServerJsonLine(const ServerInfo& server)
                                                          .text();
     }
     players += ']';
-    return object.add("ping", server.ping)
+    object.add("ping", server.ping)
         .add("name", server.name)
         .add("map", server.map)
         .add("mode", server.mode)
@@ -95,8 +105,13 @@ QByteArray ServerJsonLine(const ServerInfo& server)
         .add("gameDir", server.gameDir)
         .add("proxy", server.proxy)
         .add("info", info)
-        .add("playerList", players)
-        .text();
+        .add("playerList", players);
+    if (routes && server.proxy)
+        object.add("pingEntries", routes->pingEntries ? QByteArray::number(*routes->pingEntries)
+                                                      : QByteArray("null"));
+    if (routes)
+        object.add("route", RouteJson(routes->route));
+    return object.text();
 }
 
 } // namespace fenmarch
