@@ -56,25 +56,15 @@ QString StatusText(ServerStatus status)
     return QStringLiteral("waiting");
 }
 
-QByteArray RouteJson(const ProxyRoute& route)
-{
-    if (route.isEmpty())
-        return "null";
-    QByteArray via = "[";
-    for (const ServerAddress& proxy : route.proxies)
-        via += (via.size() > 1 ? "," : "") + Quoted(proxy.toString());
-    return JsonObject().add("ping", route.totalPing).add("via", via + ']').text();
-}
-
 } // namespace
 
-QByteArray ServerJsonLine(const ServerInfo& server, const RouteFields* routes)
+QByteArray ServerJsonLine(const ServerInfo& server)
 {
     JsonObject object;
     object.add("address", server.address);
     object.add("status", StatusText(server.status));
     if (server.status != ServerStatus::Up)
-        return routes ? object.add("route", RouteJson(routes->route)).text() : object.text();
+        return object.text();
 
     QByteArray info = "{";
     for (const auto& [key, value] : server.info)
@@ -93,7 +83,7 @@ QByteArray ServerJsonLine(const ServerInfo& server, const RouteFields* routes)
                                                          .text();
     }
     players += ']';
-    object.add("ping", server.ping)
+    return object.add("ping", server.ping)
         .add("name", server.name)
         .add("map", server.map)
         .add("mode", server.mode)
@@ -105,13 +95,8 @@ QByteArray ServerJsonLine(const ServerInfo& server, const RouteFields* routes)
         .add("gameDir", server.gameDir)
         .add("proxy", server.proxy)
         .add("info", info)
-        .add("playerList", players);
-    if (routes && server.proxy)
-        object.add("pingEntries", routes->pingEntries ? QByteArray::number(*routes->pingEntries)
-                                                      : QByteArray("null"));
-    if (routes)
-        object.add("route", RouteJson(routes->route));
-    return object.text();
+        .add("playerList", players)
+        .text();
 }
 
 } // namespace fenmarch

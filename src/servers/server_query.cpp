@@ -626,6 +626,9 @@ void ServerQuery::start(const Request& request)
         // Without a socket of their own no proxy can be asked: the refresh runs without routes.
         auto pingStatusSocket = std::make_unique<QUdpSocket>(this);
         if (pingStatusSocket->bind(QHostAddress::AnyIPv4, 0)) {
+            // Fifty answers of a thousand entries each come within a few milliseconds.
+            pingStatusSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                                              QVariant(kReceiveBufferBytes));
             d->pingStatusSocket = std::move(pingStatusSocket);
             d->routing = true;
             connect(d->pingStatusSocket.get(), &QUdpSocket::readyRead, this,
