@@ -73,8 +73,15 @@ int RunListCommand(const BrowserOptions& options)
     QEventLoop loop;
     ProgressLine progress;
     int mastersAnswered = 0;
-    QList<ServerInfo> answered; // with --routes: printed at the end with their routes
-    QList<ServerInfo> timedOut;
+    // Lines held back: the timed-out servers', and with --routes every line, which is
+    // written as its server arrives and completed with its route at the end.
+    struct Line {
+        QByteArray json;
+        QString address;
+        bool proxy = false;
+    };
+    QList<Line> answered;
+    QList<Line> timedOut;
     QHash<QString, RouteFields> routes; // by address
     QObject::connect(&query, &ServerQuery::masterAnswered, [&] { ++mastersAnswered; });
     QObject::connect(
@@ -86,12 +93,13 @@ int RunListCommand(const BrowserOptions& options)
         // Answers are printed as they come; the timed-out ones follow at the end. A name
         // that cannot be resolved was reported on standard error (sourceFailed).
         for (const ServerInfo& server : servers) {
+            const Line line{ServerJsonLine(server), server.address, server.proxy};
             if (server.status == ServerStatus::Up && options.routes)
-                answered.append(server);
+                answered.append(line);
             else if (server.status == ServerStatus::Up)
-                Print(stdout, ServerJsonLine(server) + '\n');
+                Print(stdout, line.json + '\n');
             else if (server.status == ServerStatus::Timeout)
-                timedOut.append(server);
+                timedOut.append(line);
         }
         std::fflush(stdout);
     });
@@ -109,9 +117,10 @@ int RunListCommand(const BrowserOptions& options)
     loop.exec();
     progress.clear();
 
-    for (const ServerInfo& server : answered + timedOut) {
-        const RouteFields fields = routes.value(server.address);
-        Print(stdout, ServerJsonLine(server, options.routes ? &fields : nullptr) + '\n');
+    for (const Line& line : answered + timedOut) {
+        RouteFields fields = routes.value(line.address);
+        fields.proxy = line.proxy;
+        Print(stdout, (options.routes ? WithRouteFields(line.json, fields) : line.json) + '\n');
     }
     std::fflush(stdout);
     if (mastersAnswered == 0 && request.servers.isEmpty()) {
