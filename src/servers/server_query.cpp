@@ -387,13 +387,12 @@ struct ServerQuery::Private {
         ++finishedCount;
         if (server.info.status == ServerStatus::Timeout)
             server.info.problem = QStringLiteral("no answer within %1 ms").arg(timeoutMs);
-        if (routing) {
-            const int ping =
-                server.info.status == ServerStatus::Up ? server.info.ping : kUnknownPing;
+        // Servers and proxies enter the routes with an unknown ping, which a timeout leaves.
+        if (routing && server.info.status == ServerStatus::Up) {
             if (proxyAskByKey.contains(server.address.key()))
-                routes.setProxy(server.address, ping);
+                routes.setProxy(server.address, server.info.ping);
             if (server.listed)
-                routes.setServer(server.address, ping);
+                routes.setServer(server.address, server.info.ping);
         }
         // A proxy asked only for its ping keeps its result, in case a master lists it later.
         if (!server.listed)
