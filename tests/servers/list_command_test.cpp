@@ -92,6 +92,8 @@ TEST(ListCommand, RoutesShowTheWayThroughAFasterProxy)
         const BrowserRun run = RunBrowser(QStringList{"--list", "--routes"} + source, config);
         SCOPED_TRACE(source.join(' ').toStdString());
         ASSERT_EQ(run.lines.size(), source[0] == "--master" ? 2 : 1);
+        for (const QByteArray& line : run.lines)
+            EXPECT_TRUE(QJsonDocument::fromJson(line).isObject()) << line.toStdString();
         if (run.lines.size() == 2) {
             EXPECT_TRUE(run.lines[0].endsWith(R"(,"pingEntries":1,"route":null})"));
         }
