@@ -18,9 +18,9 @@ struct BrowserOptions {
     QList<Endpoint> servers;      // --server HOST:PORT, repeatable
     std::optional<int> timeoutMs; // --timeout MS
     bool noFavourites = false;    // --no-favourites
-    bool routes = false;          // --routes: with --list, each server's route through proxies
     QString gameDir;              // --game-dir DIR
     QString link;                 // a qw:// link (any argument that is not an option), unchecked
+    bool routes = false;          // --routes: with --list, each server's route through proxies
 };
 
 // Parses the arguments after the program's name. A malformed option or address gives nullopt

@@ -9,8 +9,8 @@ namespace fenmarch {
 // one per server in the order they answered, then the ones that timed out; with --routes, each
 // with its route through proxies (the preferences' route settings and proxies apply), all of
 // them when the refresh has ended. Progress goes to standard error when that is a terminal,
-// problems always. Needs a QCoreApplication and no display. Returns the exit status: 0 with the list, 1 when no master answered and no server
-// was asked for.
+// problems always. Needs a QCoreApplication and no display. Returns the exit status: 0 with the
+// list, 1 when no master answered and no server was asked for.
 int RunListCommand(const BrowserOptions& options);
 
 } // namespace fenmarch
