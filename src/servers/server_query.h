@@ -83,7 +83,8 @@ public:
 signals:
     // A master answered with its list; `added` counts the servers it added to this refresh.
     void masterAnswered(const QString& master, int added);
-    // A master or a named server that cannot be resolved, or a master that did not answer.
+    // A master, a named server or a named proxy that cannot be resolved, or a master that did
+    // not answer.
     // A server given by name that cannot be resolved also comes as an Unresolved entry.
     void sourceFailed(const QString& endpoint, const QString& reason);
     // Servers newly known to this refresh, still waiting for their status.
@@ -96,9 +97,9 @@ signals:
     void progress(int done, int total);
     // With routes on: the route of each server of the list whose route, direct ping or choice
     // between them changed since the last delivery, or that is new and has a direct ping or a
-    // route; servers without either are not delivered. A server timed out directly may still
-    // have a route through proxies (viaProxies is then true). Proxies of the list come too,
-    // always direct.
+    // route; servers without either are not delivered. A route's server.toString() is the
+    // ServerInfo::address of its server. A server timed out directly may still have a route
+    // through proxies (viaProxies is then true). Proxies of the list come too, always direct.
     void routesChanged(const QList<fenmarch::ServerRoute>& routes);
     // With routes on: a proxy ("a.b.c.d:port") answered `pingstatus` with `entries` entries,
     // once per proxy and refresh.
