@@ -227,11 +227,15 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
 
     Key(table, Qt::Key_Return); // the lowest ping first
     ASSERT_EQ(m_files.writes.size(), 1u);
-    EXPECT_EQ(m_files.writes[0].second, "spectator \"0\"\r\nconnect 127.0.0.10:27500\r\n");
+    EXPECT_EQ(
+        m_files.writes[0].second,
+        "spectator \"0\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect 127.0.0.10:27500\r\n");
     Key(table, Qt::Key_Down);
     Key(table, Qt::Key_Return, Qt::ShiftModifier);
     ASSERT_EQ(m_files.writes.size(), 2u);
-    EXPECT_EQ(m_files.writes[1].second, "spectator \"1\"\r\nconnect 127.0.0.2:27501\r\n");
+    EXPECT_EQ(
+        m_files.writes[1].second,
+        "spectator \"1\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect 127.0.0.2:27501\r\n");
     EXPECT_EQ(m_programs.starts, 2);
     EXPECT_EQ(m_settings.recent().size(), 2);
 
