@@ -20,7 +20,8 @@ QString JoinFlow::gameDir() const
     return m_gameDirOverride.isEmpty() ? m_settings.gameDir() : m_gameDirOverride;
 }
 
-bool JoinFlow::join(QWidget* parent, const QString& address, bool spectator)
+bool JoinFlow::join(QWidget* parent, const QString& address, bool spectator,
+                    const ProxyRoute& route)
 {
     QString dir = gameDir();
     if (dir.isEmpty()) {
@@ -35,7 +36,7 @@ bool JoinFlow::join(QWidget* parent, const QString& address, bool spectator)
 
     const ConnectPlayer player{m_settings.playerName(), m_settings.team(), spectator};
     QString error;
-    if (!m_joiner.join(dir, player, address, &error)) {
+    if (!m_joiner.join(dir, player, address, route, &error)) {
         m_messages.showError(parent, error);
         return false;
     }

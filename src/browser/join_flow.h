@@ -1,5 +1,7 @@
 #pragma once
 
+#include "servers/route_finder.h"
+
 #include <QString>
 
 class QWidget;
@@ -19,8 +21,10 @@ public:
     JoinFlow(BrowserSettings& settings, QString gameDirOverride, const ServerJoiner& joiner,
              MessagePresenter& messages, DirectoryChooser& chooser);
 
-    // `address` is "host:port". True once the launcher has been started.
-    bool join(QWidget* parent, const QString& address, bool spectator);
+    // `address` is "host:port"; with proxies on `route` (whose server is `address`) the game
+    // connects through them. Recent records `address`. True once the launcher has been started.
+    bool join(QWidget* parent, const QString& address, bool spectator,
+              const ProxyRoute& route = {});
 
     // The game directory this run uses; empty until known.
     QString gameDir() const;

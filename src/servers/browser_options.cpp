@@ -58,6 +58,8 @@ std::optional<BrowserOptions> ParseBrowserOptions(const QStringList& arguments, 
             options.list = true;
         } else if (name == QStringLiteral("--no-favourites") && !value) {
             options.noFavourites = true;
+        } else if (name == QStringLiteral("--routes") && !value) {
+            options.routes = true;
         } else if (name == QStringLiteral("--master") || name == QStringLiteral("--server")) {
             const bool master = name == QStringLiteral("--master");
             const std::optional<QString> text = takeValue();

@@ -20,6 +20,7 @@ struct BrowserOptions {
     bool noFavourites = false;    // --no-favourites
     QString gameDir;              // --game-dir DIR
     QString link;                 // a qw:// link (any argument that is not an option), unchecked
+    bool routes = false;          // --routes: with --list, each server's route through proxies
 };
 
 // Parses the arguments after the program's name. A malformed option or address gives nullopt

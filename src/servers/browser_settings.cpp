@@ -1,5 +1,6 @@
 #include "servers/browser_settings.h"
 
+#include "servers/host_resolver.h"
 #include "servers/server_query.h"
 
 #include <QSettings>
@@ -28,6 +29,31 @@ void WriteEndpoints(QSettings& store, const QString& key, const QList<Endpoint>&
     store.setValue(key, EndpointTexts(endpoints));
 }
 
+void AddEndpoint(QSettings& store, const QString& key, const Endpoint& endpoint,
+                 quint16 defaultPort)
+{
+    QList<Endpoint> list = ReadEndpoints(store, key, defaultPort);
+    if (list.contains(endpoint))
+        return;
+    list.append(endpoint);
+    WriteEndpoints(store, key, list);
+}
+
+void RemoveEndpoint(QSettings& store, const QString& key, const Endpoint& endpoint,
+                    quint16 defaultPort)
+{
+    QList<Endpoint> list = ReadEndpoints(store, key, defaultPort);
+    if (list.removeAll(endpoint) > 0)
+        WriteEndpoints(store, key, list);
+}
+
+int ReadInt(const QSettings& store, const QString& key, int min, int max, int fallback)
+{
+    bool ok = false;
+    const int value = store.value(key).toInt(&ok);
+    return ok && value >= min && value <= max ? value : fallback;
+}
+
 } // namespace
 
 BrowserSettings::BrowserSettings(QSettings& store) : m_store(store) {}
@@ -53,9 +79,8 @@ void BrowserSettings::setMasters(const QList<Endpoint>& masters)
 
 int BrowserSettings::timeoutMs() const
 {
-    bool ok = false;
-    const int value = m_store.value(QStringLiteral("timeoutMs")).toInt(&ok);
-    return ok && value >= kMinTimeoutMs && value <= kMaxTimeoutMs ? value : kDefaultTimeoutMs;
+    return ReadInt(m_store, QStringLiteral("timeoutMs"), kMinTimeoutMs, kMaxTimeoutMs,
+                   kDefaultTimeoutMs);
 }
 
 void BrowserSettings::setTimeoutMs(int timeoutMs)
@@ -110,18 +135,12 @@ QList<Endpoint> BrowserSettings::favourites() const
 
 void BrowserSettings::addFavourite(const Endpoint& server)
 {
-    QList<Endpoint> list = favourites();
-    if (list.contains(server))
-        return;
-    list.append(server);
-    WriteEndpoints(m_store, QStringLiteral("favourites"), list);
+    AddEndpoint(m_store, QStringLiteral("favourites"), server, kDefaultServerPort);
 }
 
 void BrowserSettings::removeFavourite(const Endpoint& server)
 {
-    QList<Endpoint> list = favourites();
-    if (list.removeAll(server) > 0)
-        WriteEndpoints(m_store, QStringLiteral("favourites"), list);
+    RemoveEndpoint(m_store, QStringLiteral("favourites"), server, kDefaultServerPort);
 }
 
 QList<Endpoint> BrowserSettings::recent() const
@@ -143,6 +162,59 @@ void BrowserSettings::removeRecent(const Endpoint& server)
     QList<Endpoint> list = recent();
     if (list.removeAll(server) > 0)
         WriteEndpoints(m_store, QStringLiteral("recent"), list);
+}
+
+QList<Endpoint> BrowserSettings::proxies() const
+{
+    return ReadEndpoints(m_store, QStringLiteral("proxies"), kDefaultProxyPort);
+}
+
+void BrowserSettings::addProxy(const Endpoint& proxy)
+{
+    AddEndpoint(m_store, QStringLiteral("proxies"), proxy, kDefaultProxyPort);
+}
+
+void BrowserSettings::removeProxy(const Endpoint& proxy)
+{
+    RemoveEndpoint(m_store, QStringLiteral("proxies"), proxy, kDefaultProxyPort);
+}
+
+RouteSettings BrowserSettings::routeSettings() const
+{
+    const RouteSettings defaults;
+    RouteSettings settings;
+    settings.maxProxies = ReadInt(m_store, QStringLiteral("routes/maxProxies"), 0, kMaxRouteProxies,
+                                  defaults.maxProxies);
+    settings.thresholdMs = ReadInt(m_store, QStringLiteral("routes/thresholdMs"), 0,
+                                   kMaxRouteThresholdMs, defaults.thresholdMs);
+    // Only numeric addresses can match the proxies of a list.
+    for (const Endpoint& proxy :
+         ReadEndpoints(m_store, QStringLiteral("routes/excludedProxies"), kDefaultProxyPort)) {
+        const QHostAddress address = ParseIpv4Literal(proxy.host);
+        if (!address.isNull())
+            settings.excluded.append({address.toIPv4Address(), proxy.port});
+    }
+    return settings;
+}
+
+void BrowserSettings::setMaxRouteProxies(int maxProxies)
+{
+    m_store.setValue(QStringLiteral("routes/maxProxies"), maxProxies);
+}
+
+void BrowserSettings::setRouteThresholdMs(int thresholdMs)
+{
+    m_store.setValue(QStringLiteral("routes/thresholdMs"), thresholdMs);
+}
+
+void BrowserSettings::setProxyExcluded(ServerAddress proxy, bool excluded)
+{
+    const Endpoint endpoint{QHostAddress(proxy.ip).toString(), proxy.port};
+    if (excluded)
+        AddEndpoint(m_store, QStringLiteral("routes/excludedProxies"), endpoint, kDefaultProxyPort);
+    else
+        RemoveEndpoint(m_store, QStringLiteral("routes/excludedProxies"), endpoint,
+                       kDefaultProxyPort);
 }
 
 } // namespace fenmarch

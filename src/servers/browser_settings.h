@@ -1,6 +1,7 @@
 #pragma once
 
 #include "servers/endpoint.h"
+#include "servers/route_finder.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,9 @@ class QSettings;
 namespace fenmarch {
 
 inline constexpr int kRecentServers = 20;
+// The port a proxy in the preferences has when none is given: the one proxies usually use.
+inline constexpr quint16 kDefaultProxyPort = 30000;
+inline constexpr int kMaxRouteThresholdMs = 1000;
 
 // The server browser's preferences, kept with QSettings in the user's configuration
 // directory (QSettings::IniFormat, UserScope, "fenmarch", "fenmarch-servers"), never in the
@@ -39,6 +43,20 @@ public:
     QList<Endpoint> recent() const; // the last servers joined, newest first, at most 20
     void addRecent(const Endpoint& server);
     void removeRecent(const Endpoint& server);
+
+    // The player's own proxies, asked on every refresh with routes on, in the order added
+    // (key "proxies").
+    QList<Endpoint> proxies() const;
+    void addProxy(const Endpoint& proxy); // a proxy already there is not repeated
+    void removeProxy(const Endpoint& proxy);
+    // How routes through proxies are chosen: "routes/maxProxies" (0 to kMaxRouteProxies,
+    // default 2; 0 turns routes off), "routes/thresholdMs" (0 to kMaxRouteThresholdMs,
+    // default 10) and "routes/excludedProxies" (numeric "a.b.c.d:port" texts). A value out
+    // of range counts as the default.
+    RouteSettings routeSettings() const;
+    void setMaxRouteProxies(int maxProxies);
+    void setRouteThresholdMs(int thresholdMs);
+    void setProxyExcluded(ServerAddress proxy, bool excluded);
 
     // The window keeps its own state (geometry, header, filters) in the same store.
     QSettings& store() { return m_store; }

@@ -42,7 +42,8 @@ QByteArray ConnectFileText(const QString& text, qsizetype maxBytes)
     return WithoutConnectCommand(ConsoleSafe(text)).left(maxBytes);
 }
 
-QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address)
+QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address,
+                            const ProxyRoute& route)
 {
     QByteArray bytes;
     const QByteArray name = ConnectFileText(player.name, kMaxNameBytes);
@@ -52,7 +53,10 @@ QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address)
     if (!team.isEmpty())
         bytes += "team \"" + team + "\"\r\n";
     bytes += player.spectator ? "spectator \"1\"\r\n" : "spectator \"0\"\r\n";
-    bytes += "connect " + ConsoleSafe(address) + "\r\n";
+    bytes += "setinfo prx \"" + ConsoleSafe(route.prxValue()) + "\"\r\n";
+    bytes += "cl_proxyaddr \"\"\r\n";
+    const QString first = route.isEmpty() ? address : route.firstHop().toString();
+    bytes += "connect " + ConsoleSafe(first) + "\r\n";
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "servers/route_finder.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,10 +25,16 @@ struct ConnectPlayer {
 // (which the launcher would take for the connect command), then cut to `maxBytes`.
 QByteArray ConnectFileText(const QString& text, qsizetype maxBytes);
 
-// The bytes of id1/GameSpy.cfg for joining `address` ("host:port"), the way the old server
-// browser wrote it: `name "..."`, `team "..."`, `spectator "0"` or `"1"`, then
-// `connect host:port`, each line ending in CR LF. The name and team are ConnectFileText,
-// at most kMaxNameBytes and kMaxTeamBytes.
-QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address);
+// The bytes of id1/GameSpy.cfg for joining `address` ("host:port"), each line ending in CR LF:
+// `name "..."`, `team "..."`, `spectator "0"` or `"1"` as the old server browser wrote them
+// (the name and team are ConnectFileText, at most kMaxNameBytes and kMaxTeamBytes), then
+//   setinfo prx "P2:port@...@S:port"   the rest of the route after the first proxy, or ""
+//                                      without a route, which clears one left from before
+//   cl_proxyaddr ""                    one common client's own proxy chain, which would
+//                                      override prx; other clients ignore the line
+//   connect P1:port                    the route's first proxy, or `address` without a route
+// A route's addresses are numeric; the launcher's "IP:" box shows what follows "connect".
+QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address,
+                            const ProxyRoute& route = {});
 
 } // namespace fenmarch

@@ -43,7 +43,7 @@ ServerJoiner::ServerJoiner(FileReplacer& files, ProgramRunner& programs, QString
 }
 
 bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, const QString& address,
-                        QString* error) const
+                        const ProxyRoute& route, QString* error) const
 {
     const QString id1 = FindId1Directory(gameDir);
     if (id1.isEmpty())
@@ -52,7 +52,7 @@ bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, con
                                .arg(QDir::toNativeSeparators(gameDir)));
 
     const QString file = Mapped(QDir(id1).filePath(QStringLiteral("GameSpy.cfg")));
-    const QByteArray bytes = ConnectFileBytes(player, address);
+    const QByteArray bytes = ConnectFileBytes(player, address, route);
     std::string reason;
     if (!m_files.Replace(file.toStdString(), std::string_view(bytes.data(), bytes.size()), &reason))
         return Fail(error,

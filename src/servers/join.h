@@ -20,13 +20,14 @@ public:
     // `launcher` is the launcher's program path, started without a shell.
     ServerJoiner(FileReplacer& files, ProgramRunner& programs, QString launcher);
 
-    // Replaces id1/GameSpy.cfg in `gameDir` with the lines joining `address`, then starts the
-    // launcher there with the arguments `+exec GameSpy.cfg` (the file's name as it is on disk,
-    // e.g. `gamespy.cfg` when that file was reused), which the launcher hands to the game.
+    // Replaces id1/GameSpy.cfg in `gameDir` with the lines joining `address`, or through
+    // `route`'s proxies when it has any (ConnectFileBytes), then starts the launcher there
+    // with the arguments `+exec GameSpy.cfg` (the file's name as it is on disk, e.g.
+    // `gamespy.cfg` when that file was reused), which the launcher hands to the game.
     // Writes nothing when there is no id1; a failed write leaves the old file.
     // On failure `error` is a sentence naming the directory, file or program and the reason.
     bool join(const QString& gameDir, const ConnectPlayer& player, const QString& address,
-              QString* error) const;
+              const ProxyRoute& route, QString* error) const;
 
 private:
     FileReplacer& m_files;

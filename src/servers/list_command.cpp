@@ -5,6 +5,7 @@
 #include "servers/server_query.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QSettings>
 
 #include <cstdio>
@@ -63,12 +64,25 @@ int RunListCommand(const BrowserOptions& options)
                 request.servers.append(favourite);
     }
     request.timeoutMs = options.timeoutMs.value_or(settings.timeoutMs());
+    if (options.routes) {
+        request.routes = settings.routeSettings();
+        request.proxies = settings.proxies();
+    }
 
     ServerQuery query;
     QEventLoop loop;
     ProgressLine progress;
     int mastersAnswered = 0;
-    QList<ServerInfo> timedOut;
+    // Lines held back: the timed-out servers', and with --routes every line, which is
+    // written as its server arrives and completed with its route at the end.
+    struct Line {
+        QByteArray json;
+        QString address;
+        bool proxy = false;
+    };
+    QList<Line> answered;
+    QList<Line> timedOut;
+    QHash<QString, RouteFields> routes; // by address
     QObject::connect(&query, &ServerQuery::masterAnswered, [&] { ++mastersAnswered; });
     QObject::connect(
         &query, &ServerQuery::sourceFailed, [&](const QString& endpoint, const QString& reason) {
@@ -79,12 +93,22 @@ int RunListCommand(const BrowserOptions& options)
         // Answers are printed as they come; the timed-out ones follow at the end. A name
         // that cannot be resolved was reported on standard error (sourceFailed).
         for (const ServerInfo& server : servers) {
-            if (server.status == ServerStatus::Up)
-                Print(stdout, ServerJsonLine(server) + '\n');
+            const Line line{ServerJsonLine(server), server.address, server.proxy};
+            if (server.status == ServerStatus::Up && options.routes)
+                answered.append(line);
+            else if (server.status == ServerStatus::Up)
+                Print(stdout, line.json + '\n');
             else if (server.status == ServerStatus::Timeout)
-                timedOut.append(server);
+                timedOut.append(line);
         }
         std::fflush(stdout);
+    });
+    QObject::connect(&query, &ServerQuery::routesChanged, [&](const QList<ServerRoute>& changed) {
+        for (const ServerRoute& route : changed)
+            routes[route.server.toString()].route = route.viaProxies ? route.best : ProxyRoute();
+    });
+    QObject::connect(&query, &ServerQuery::proxyReported, [&](const QString& proxy, int entries) {
+        routes[proxy].pingEntries = entries;
     });
     QObject::connect(&query, &ServerQuery::progress,
                      [&](int done, int total) { progress.show(done, total); });
@@ -93,8 +117,11 @@ int RunListCommand(const BrowserOptions& options)
     loop.exec();
     progress.clear();
 
-    for (const ServerInfo& server : timedOut)
-        Print(stdout, ServerJsonLine(server) + '\n');
+    for (const Line& line : answered + timedOut) {
+        RouteFields fields = routes.value(line.address);
+        fields.proxy = line.proxy;
+        Print(stdout, (options.routes ? WithRouteFields(line.json, fields) : line.json) + '\n');
+    }
     std::fflush(stdout);
     if (mastersAnswered == 0 && request.servers.isEmpty()) {
         Print(stderr, "fenmarch-servers: no master answered\n");

@@ -21,6 +21,15 @@ struct RouteSettings {
     int maxProxies = 2;            // the most proxies on one route; 0: always direct
     int thresholdMs = 10;          // a route must beat the direct ping by at least this much
     QList<ServerAddress> excluded; // proxies never used
+
+    // Routes off: every server is joined directly.
+    static RouteSettings off()
+    {
+        RouteSettings settings;
+        settings.maxProxies = 0;
+        return settings;
+    }
+    friend bool operator==(const RouteSettings&, const RouteSettings&) = default;
 };
 
 // A way to a server through one or more proxies: You → P1 → ... → Pn → server.
@@ -39,6 +48,8 @@ struct ProxyRoute {
     // numeric "a.b.c.d:port" texts joined by '@' ("P2:port@server:port"; just the server's
     // with one proxy). Empty when there are no proxies (`setinfo prx ""` removes the key).
     QString prxValue() const;
+
+    friend bool operator==(const ProxyRoute&, const ProxyRoute&) = default;
 };
 
 // The route finder's answer for one server.
@@ -56,6 +67,8 @@ struct ServerRoute {
     ServerAddress connectAddress() const { return viaProxies ? best.firstHop() : server; }
     QString prxValue() const { return viaProxies ? best.prxValue() : QString(); }
     int ping() const { return viaProxies ? best.totalPing : directPing; }
+
+    friend bool operator==(const ServerRoute&, const ServerRoute&) = default;
 };
 
 // What is known about the ways to the servers: the player's own pings to proxies and servers,

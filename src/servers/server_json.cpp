@@ -56,7 +56,26 @@ QString StatusText(ServerStatus status)
     return QStringLiteral("waiting");
 }
 
+QByteArray RouteJson(const ProxyRoute& route)
+{
+    if (route.isEmpty())
+        return "null";
+    QByteArray via = "[";
+    for (const ServerAddress& proxy : route.proxies)
+        via += (via.size() > 1 ? "," : "") + Quoted(proxy.toString());
+    return JsonObject().add("ping", route.totalPing).add("via", via + ']').text();
+}
+
 } // namespace
+
+QByteArray WithRouteFields(QByteArray line, const RouteFields& fields)
+{
+    line.chop(1); // the closing brace
+    if (fields.proxy)
+        line += ",\"pingEntries\":" +
+                (fields.pingEntries ? QByteArray::number(*fields.pingEntries) : "null");
+    return line + ",\"route\":" + RouteJson(fields.route) + '}';
+}
 
 QByteArray ServerJsonLine(const ServerInfo& server)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "servers/route_finder.h"
 #include "servers/server_info.h"
 
 #include <QByteArray>
+
+#include <optional>
 
 namespace fenmarch {
 
@@ -14,5 +17,17 @@ namespace fenmarch {
 // ("players" counts players only, not spectators or bots), any other with its address and
 // status only ("timeout").
 QByteArray ServerJsonLine(const ServerInfo& server);
+
+// What `--list --routes` adds to a server's line.
+struct RouteFields {
+    ProxyRoute route;               // the way chosen; empty when the server is joined directly
+    bool proxy = false;             // the line is an answered proxy's
+    std::optional<int> pingEntries; // a proxy's: the entries of its pingstatus answer, if any
+};
+
+// `line`, a ServerJsonLine, ending in
+//   "route":null (joined directly) or "route":{"ping":total,"via":["a.b.c.d:port",...]}
+// and a proxy's with "pingEntries" (a number, or null without an answer) before that.
+QByteArray WithRouteFields(QByteArray line, const RouteFields& fields);
 
 } // namespace fenmarch

@@ -1,6 +1,8 @@
 #include "servers/server_query.h"
 
 #include "servers/host_resolver.h"
+#include "servers/ping_status.h"
+#include "servers/route_tracker.h"
 #include "servers/server_replies.h"
 
 #include <QElapsedTimer>
@@ -39,12 +41,15 @@ constexpr qint64 kMasterQuietMs = 150;
 constexpr int kFollowUpPings = 3;
 // No list may grow a refresh without bound.
 constexpr int kMaxServers = 50000;
+// Routes are computed at most this often while answers arrive.
+constexpr qint64 kRoutesIntervalMs = 100;
 
 const QByteArray kMasterQuery = QByteArrayLiteral("c\n");
 // Serverinfo, players, spectators and the team field; servers that do not know the flags
 // answer as to a plain "status".
 const QByteArray kStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFstatus 23\n");
 const QByteArray kPingQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFk\n");
+const QByteArray kPingStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFpingstatus");
 constexpr QByteArrayView kMasterReplyStart("\xFF\xFF\xFF\xFF"
                                            "d");
 
@@ -77,6 +82,14 @@ struct ServerQuery::Private {
         qint64 firstSentNs = 0;
         int pingsSent = 0;
         qint64 pingSentNs = -1; // the ping waiting for its answer; -1 when none is
+        // False for a proxy asked only for the player's ping to it: never delivered.
+        bool listed = true;
+    };
+    // A proxy asked for its `pingstatus` answer.
+    struct ProxyAsk {
+        ServerAddress address;
+        int attempts = 0;
+        bool done = false; // answered, or silent after the retry
     };
     struct Deadline {
         int server;
@@ -87,6 +100,7 @@ struct ServerQuery::Private {
     ServerQuery* q;
     std::unique_ptr<HostResolver> resolver;
     std::unique_ptr<QUdpSocket> socket;
+    std::unique_ptr<QUdpSocket> pingStatusSocket; // only with routes on
     QTimer tick; // a child of q, so that it moves to q's thread with it
     QElapsedTimer clock;
     quint64 generation = 0;
@@ -104,12 +118,25 @@ struct ServerQuery::Private {
     std::deque<Deadline> lastAnswerDue;
     std::deque<Deadline> pingAnswerDue;
     int pendingLookups = 0;
-    int done = 0;
+    int listedCount = 0;   // servers delivered, without the proxies asked for their ping only
+    int done = 0;          // of those, the final ones
+    int finishedCount = 0; // every final server
     int reportedDone = -1;
     int reportedTotal = -1;
     QList<ServerInfo> listed;
     QList<ServerInfo> updated;
     std::array<char, 65536> buffer;
+
+    bool routing = false;
+    RouteTracker routes; // kept after the refresh, for setRouteSettings()
+    qint64 routesComputedAt = 0;
+    std::vector<ProxyAsk> proxyAsks;
+    QHash<quint64, int> proxyAskByKey;
+    std::deque<int> pingStatusSends;
+    std::deque<Deadline> pingStatusDue;
+    int proxyAsksDone = 0;
+    QList<std::pair<QString, int>> reports; // proxies that answered, with their entries
+    QList<ServerRoute> changedRoutes;
 
     Private(ServerQuery* owner, std::unique_ptr<HostResolver> names)
         : q(owner), resolver(std::move(names)), tick(owner)
@@ -123,7 +150,9 @@ struct ServerQuery::Private {
         ++generation;
         tick.stop();
         socket.reset();
+        pingStatusSocket.reset();
         running = false;
+        routing = false;
         masters.clear();
         servers.clear();
         serverByKey.clear();
@@ -134,10 +163,17 @@ struct ServerQuery::Private {
         lastAnswerDue.clear();
         pingAnswerDue.clear();
         pendingLookups = 0;
-        done = 0;
+        listedCount = done = finishedCount = 0;
         reportedDone = reportedTotal = -1;
         listed.clear();
         updated.clear();
+        proxyAsks.clear();
+        proxyAskByKey.clear();
+        pingStatusSends.clear();
+        pingStatusDue.clear();
+        proxyAsksDone = 0;
+        reports.clear();
+        changedRoutes.clear();
     }
 
     // Calls `found` with the endpoint's address, at once for a dotted address and later for a
@@ -168,19 +204,53 @@ struct ServerQuery::Private {
             });
     }
 
-    bool addServer(const ServerAddress& address, const QString& queriedAs)
+    // Adds a server of the list, or with `listed` false a proxy asked only for its ping.
+    bool addServer(const ServerAddress& address, const QString& queriedAs, bool listed = true)
     {
-        if (serverByKey.contains(address.key()) || servers.size() >= kMaxServers)
+        if (const int index = serverAt(address); index >= 0)
+            return listed && list(servers[static_cast<std::size_t>(index)], queriedAs);
+        if (servers.size() >= kMaxServers)
             return false;
         Server server;
         server.address = address;
         server.info.address = address.toString();
-        server.info.queriedAs = queriedAs;
+        server.listed = false;
         serverByKey.insert(address.key(), static_cast<int>(servers.size()));
         firstSends.push_back(static_cast<int>(servers.size()));
-        listed.append(server.info);
-        servers.push_back(std::move(server));
+        Server& added = servers.emplace_back(std::move(server));
+        return !listed || list(added, queriedAs);
+    }
+
+    // Makes a server part of the list: delivers it as listed, and as final when it is.
+    bool list(Server& server, const QString& queriedAs)
+    {
+        if (server.listed)
+            return false;
+        server.listed = true;
+        ++listedCount;
+        server.info.queriedAs = queriedAs;
+        ServerInfo announced;
+        announced.address = server.info.address;
+        announced.queriedAs = queriedAs;
+        listed.append(announced);
+        if (routing)
+            routes.setServer(server.address, kUnknownPing);
+        if (server.state == Server::Done) {
+            --finishedCount; // counted again as one of the list
+            finish(server);
+        }
         return true;
+    }
+
+    // Asks a proxy for its pings to the servers, once per refresh.
+    void askProxy(const ServerAddress& address)
+    {
+        if (!routing || proxyAskByKey.contains(address.key()))
+            return;
+        proxyAskByKey.insert(address.key(), static_cast<int>(proxyAsks.size()));
+        pingStatusSends.push_back(static_cast<int>(proxyAsks.size()));
+        proxyAsks.push_back({address});
+        routes.setProxy(address, kUnknownPing);
     }
 
     void send(const ServerAddress& to, const QByteArray& datagram)
@@ -189,30 +259,39 @@ struct ServerQuery::Private {
         socket->writeDatagram(datagram, QHostAddress(to.ip), to.port);
     }
 
+    // Reads both sockets, within one time budget.
     void readReplies()
     {
-        if (!socket)
-            return;
         QElapsedTimer spent;
         spent.start();
-        while (socket->hasPendingDatagrams() && spent.nsecsElapsed() < kReadBudgetNs) {
-            QHostAddress from;
-            quint16 port = 0;
-            const qint64 size =
-                socket->readDatagram(buffer.data(), qint64(buffer.size()), &from, &port);
-            if (size < 0)
-                break;
-            bool ipv4 = false;
-            const ServerAddress sender{from.toIPv4Address(&ipv4), port};
-            if (!ipv4)
-                continue;
-            const QByteArrayView datagram(buffer.data(), size);
+        readFrom(socket.get(), spent, [this](const ServerAddress& sender, QByteArrayView datagram) {
             if (datagram.startsWith(kMasterReplyStart))
                 readMasterReply(sender, datagram);
             else if (IsPingReply(datagram))
                 readPingReply(sender);
             else
                 readStatusReply(sender, datagram);
+        });
+        readFrom(pingStatusSocket.get(), spent,
+                 [this](const ServerAddress& sender, QByteArrayView datagram) {
+                     readPingStatusReply(sender, datagram);
+                 });
+    }
+
+    template <typename Read>
+    void readFrom(QUdpSocket* from, const QElapsedTimer& spent, const Read& read)
+    {
+        while (from && from->hasPendingDatagrams() && spent.nsecsElapsed() < kReadBudgetNs) {
+            QHostAddress address;
+            quint16 port = 0;
+            const qint64 size =
+                from->readDatagram(buffer.data(), qint64(buffer.size()), &address, &port);
+            if (size < 0)
+                break;
+            bool ipv4 = false;
+            const ServerAddress sender{address.toIPv4Address(&ipv4), port};
+            if (ipv4)
+                read(sender, QByteArrayView(buffer.data(), size));
         }
     }
 
@@ -252,6 +331,8 @@ struct ServerQuery::Private {
             !ParseStatusReply(datagram, &server.info))
             return;
         server.info.status = ServerStatus::Up;
+        if (server.info.proxy)
+            askProxy(server.address);
         // Timed from the first query: never shorter than the true round trip, whichever
         // query this answers.
         server.info.ping = RoundTripMs(server.firstSentNs, clock.nsecsElapsed());
@@ -280,12 +361,43 @@ struct ServerQuery::Private {
             pings.push_back(index);
     }
 
+    void readPingStatusReply(const ServerAddress& sender, QByteArrayView datagram)
+    {
+        const int index = proxyAskByKey.value(sender.key(), -1);
+        if (index < 0)
+            return;
+        ProxyAsk& ask = proxyAsks[static_cast<std::size_t>(index)];
+        std::optional<QList<ProxyPing>> report;
+        if (ask.done || ask.attempts == 0 || !(report = ParsePingStatusReply(datagram)))
+            return;
+        endAsk(ask);
+        routes.setProxyReport(sender, *report);
+        reports.append({sender.toString(), static_cast<int>(report->size())});
+    }
+
+    void endAsk(ProxyAsk& ask)
+    {
+        ask.done = true;
+        ++proxyAsksDone;
+    }
+
     void finish(Server& server)
     {
         server.state = Server::Done;
-        ++done;
+        ++finishedCount;
         if (server.info.status == ServerStatus::Timeout)
             server.info.problem = QStringLiteral("no answer within %1 ms").arg(timeoutMs);
+        // Servers and proxies enter the routes with an unknown ping, which a timeout leaves.
+        if (routing && server.info.status == ServerStatus::Up) {
+            if (proxyAskByKey.contains(server.address.key()))
+                routes.setProxy(server.address, server.info.ping);
+            if (server.listed)
+                routes.setServer(server.address, server.info.ping);
+        }
+        // A proxy asked only for its ping keeps its result, in case a master lists it later.
+        if (!server.listed)
+            return;
+        ++done;
         // Delivered once: the refresh needs only the state from now on.
         updated.append(std::exchange(server.info, {}));
     }
@@ -353,12 +465,26 @@ struct ServerQuery::Private {
                 server.pingsSent == due.ping)
                 finish(server);
         }
+        while (!pingStatusDue.empty() && pingStatusDue.front().at <= now) {
+            const int index = pingStatusDue.front().server;
+            pingStatusDue.pop_front();
+            ProxyAsk& ask = proxyAsks[static_cast<std::size_t>(index)];
+            if (!ask.done && ask.attempts < 2)
+                pingStatusSends.push_back(index);
+            else if (!ask.done)
+                endAsk(ask);
+        }
     }
 
-    // Retries first, then pings, then first queries, within one pace for all.
+    // Retries first, then pings, then `pingstatus` queries, then first queries, within one
+    // pace for all.
     void sendQueries()
     {
         for (int sent = 0; sent < kSendsPerTick; ++sent) {
+            if (retries.empty() && pings.empty() && !pingStatusSends.empty()) {
+                sendPingStatusQuery();
+                continue;
+            }
             std::deque<int>& queue = !retries.empty() ? retries
                                      : !pings.empty() ? pings
                                                       : firstSends;
@@ -382,6 +508,19 @@ struct ServerQuery::Private {
         }
     }
 
+    void sendPingStatusQuery()
+    {
+        const int index = pingStatusSends.front();
+        pingStatusSends.pop_front();
+        ProxyAsk& ask = proxyAsks[static_cast<std::size_t>(index)];
+        if (ask.done)
+            return;
+        ++ask.attempts;
+        pingStatusSocket->writeDatagram(kPingStatusQuery, QHostAddress(ask.address.ip),
+                                        ask.address.port);
+        pingStatusDue.push_back({index, clock.elapsed() + waitMs});
+    }
+
     // Returns false when a slot stopped or restarted the refresh.
     bool deliver()
     {
@@ -390,7 +529,13 @@ struct ServerQuery::Private {
             emit q->serversListed(std::exchange(listed, {}));
         if (current == generation && !updated.isEmpty())
             emit q->serversUpdated(std::exchange(updated, {}));
-        const int total = static_cast<int>(servers.size());
+        for (const auto& [proxy, entries] : std::exchange(reports, {})) {
+            if (current == generation)
+                emit q->proxyReported(proxy, entries);
+        }
+        if (current == generation && !changedRoutes.isEmpty())
+            emit q->routesChanged(std::exchange(changedRoutes, {}));
+        const int total = listedCount;
         if (current == generation && (done != reportedDone || total != reportedTotal)) {
             reportedDone = done;
             reportedTotal = total;
@@ -401,7 +546,8 @@ struct ServerQuery::Private {
 
     bool complete() const
     {
-        return pendingLookups == 0 && done == static_cast<int>(servers.size()) &&
+        return pendingLookups == 0 && finishedCount == static_cast<int>(servers.size()) &&
+               proxyAsksDone == static_cast<int>(proxyAsks.size()) &&
                std::all_of(masters.cbegin(), masters.cend(),
                            [](const Master& master) { return master.state == Master::Done; });
     }
@@ -415,7 +561,13 @@ struct ServerQuery::Private {
             return;
         handleDeadlines(now);
         sendQueries();
-        if (!deliver() || !complete())
+        const bool ending = complete();
+        if (routing && routes.isStale() &&
+            (ending || now - routesComputedAt >= kRoutesIntervalMs)) {
+            changedRoutes += routes.takeChanges();
+            routesComputedAt = now;
+        }
+        if (!deliver() || !ending)
             return;
         reset();
         emit q->finished();
@@ -443,6 +595,8 @@ void ServerQuery::start(const Request& request)
     d->timeoutMs = std::max(2, request.timeoutMs);
     d->waitMs = d->timeoutMs / 2;
     d->clock.start();
+    d->routes.restart(request.routes);
+    d->routesComputedAt = 0;
 
     d->socket = std::make_unique<QUdpSocket>(this); // a child, so that it moves with this
     if (!d->socket->bind(QHostAddress::AnyIPv4, 0)) {
@@ -467,6 +621,19 @@ void ServerQuery::start(const Request& request)
     d->socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
                                QVariant(kReceiveBufferBytes));
     connect(d->socket.get(), &QUdpSocket::readyRead, this, [this] { d->readReplies(); });
+    if (request.routes.maxProxies > 0) {
+        // Without a socket of their own no proxy can be asked: the refresh runs without routes.
+        auto pingStatusSocket = std::make_unique<QUdpSocket>(this);
+        if (pingStatusSocket->bind(QHostAddress::AnyIPv4, 0)) {
+            // Fifty answers of a thousand entries each come within a few milliseconds.
+            pingStatusSocket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                                              QVariant(kReceiveBufferBytes));
+            d->pingStatusSocket = std::move(pingStatusSocket);
+            d->routing = true;
+            connect(d->pingStatusSocket.get(), &QUdpSocket::readyRead, this,
+                    [this] { d->readReplies(); });
+        }
+    }
 
     for (const Endpoint& endpoint : request.masters) {
         const int index = static_cast<int>(d->masters.size());
@@ -495,6 +662,15 @@ void ServerQuery::start(const Request& request)
                 d->updated.append(unresolved);
             });
     }
+    for (const Endpoint& endpoint : d->routing ? request.proxies : QList<Endpoint>()) {
+        d->resolve(
+            endpoint,
+            [this](const ServerAddress& address) {
+                d->askProxy(address);
+                d->addServer(address, QString(), false);
+            },
+            [](const QString&) {});
+    }
     d->tick.start();
 }
 
@@ -509,6 +685,16 @@ void ServerQuery::stop()
 bool ServerQuery::isRunning() const
 {
     return d->running;
+}
+
+void ServerQuery::setRouteSettings(const RouteSettings& settings)
+{
+    d->routes.setSettings(settings);
+    if (d->running)
+        return; // computed at the next tick that may compute
+    const QList<ServerRoute> changed = d->routes.takeChanges();
+    if (!changed.isEmpty())
+        emit routesChanged(changed);
 }
 
 } // namespace fenmarch

@@ -28,43 +28,57 @@ using testing::TempDir;
 using testing::WriteFile;
 namespace fs = std::filesystem;
 
+const ServerAddress kServer{0x0A000001, 27500}; // 10.0.0.1:27500
+
 QString Q(const fs::path& path)
 {
     return QString::fromStdString(path.string());
 }
 
-TEST(ConnectFileBytes, WritesThePlayerLinesAndTheConnectCommandWithCrLf)
+TEST(ConnectFileBytes, WritesThePlayerLinesTheRouteAndTheConnectCommandWithCrLf)
 {
+    const QByteArray direct = "setinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect 10.0.0.1:27500\r\n";
+    const ServerAddress p1{0xC0A80001, 30000}, p2{0xC0A80002, 30001};
     struct Case {
         ConnectPlayer player;
         QByteArray expected;
+        ProxyRoute route{kServer, {}, {}};
     };
     const Case cases[] = {
         {{"Newcomer", "blue", false},
-         "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
-        {{"", "", true}, "spectator \"1\"\r\nconnect 10.0.0.1:27500\r\n"},
+         "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"0\"\r\n" + direct},
+        {{"", "", true}, "spectator \"1\"\r\n" + direct},
         // Nothing can leave the quotes, start a command or a line, be read as a userinfo
         // separator or a macro: quotes, ';', breaks, controls, '\', '$' and non-ASCII go.
         {{"a\"; quit\r\n$rcon \\x\"",
           "r\te\x01"
           "d\xC3\xA9",
           false},
-         "name \"a quitrcon x\"\r\nteam \"red\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+         "name \"a quitrcon x\"\r\nteam \"red\"\r\nspectator \"0\"\r\n" + direct},
         // Cut to 31 and 15 bytes after cleaning.
         {{QString(20, '$') + QString(5000, 'n'), "connect    blue-and-red", false},
-         "name \"" + QByteArray(31, 'n') +
-             "\"\r\nteam \"connectblue-and\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
-        {{"\"\n", "\x7F", false}, "spectator \"0\"\r\nconnect 10.0.0.1:27500\r\n"},
+         "name \"" + QByteArray(31, 'n') + "\"\r\nteam \"connectblue-and\"\r\nspectator \"0\"\r\n" +
+             direct},
+        {{"\"\n", "\x7F", false}, "spectator \"0\"\r\n" + direct},
         // The launcher would take "connect " in a name for the connect command.
         {{"i connect  you", "connected", false},
-         "name \"i connectyou\"\r\nteam \"connected\"\r\nspectator \"0\"\r\nconnect "
-         "10.0.0.1:27500\r\n"},
+         "name \"i connectyou\"\r\nteam \"connected\"\r\nspectator \"0\"\r\n" + direct},
+        // Through one and two proxies the game connects to the first, which passes it on.
+        {{"", "", false},
+         "spectator \"0\"\r\nsetinfo prx \"10.0.0.1:27500\"\r\ncl_proxyaddr \"\"\r\nconnect "
+         "192.168.0.1:30000\r\n",
+         {kServer, {p1}, {10, 20}, 30}},
+        {{"", "", false},
+         "spectator \"0\"\r\nsetinfo prx \"192.168.0.2:30001@10.0.0.1:27500\"\r\ncl_proxyaddr "
+         "\"\"\r\nconnect 192.168.0.1:30000\r\n",
+         {kServer, {p1, p2}, {10, 5, 20}, 35}},
     };
     for (const Case& c : cases) {
-        const QByteArray bytes = ConnectFileBytes(c.player, "10.0.0.1:27500");
+        const QByteArray bytes = ConnectFileBytes(c.player, "10.0.0.1:27500", c.route);
         EXPECT_EQ(bytes, c.expected) << c.expected.data();
         // The launcher finds this address and no other.
-        EXPECT_EQ(ExtractConnect(bytes.toStdString(), bytes.size()).address, "10.0.0.1:27500");
+        EXPECT_EQ(ExtractConnect(bytes.toStdString(), bytes.size()).address,
+                  c.route.firstHop().toString().toStdString());
     }
 }
 
@@ -130,10 +144,11 @@ protected:
 TEST_F(JoinTest, WritesTheFileTheLauncherReadsAndStartsTheLauncherThere)
 {
     QString error;
-    ASSERT_TRUE(m_joiner.join(Q(m_game.path()), m_player, "10.0.0.1:27500", &error))
+    ASSERT_TRUE(m_joiner.join(Q(m_game.path()), m_player, "10.0.0.1:27500", {}, &error))
         << error.toStdString();
     EXPECT_EQ(ReadFile(m_game / "ID1/gamespy.cfg"),
-              "name \"Newcomer\"\r\nspectator \"0\"\r\nconnect 10.0.0.1:27500\r\n");
+              "name \"Newcomer\"\r\nspectator \"0\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr "
+              "\"\"\r\nconnect 10.0.0.1:27500\r\n");
     EXPECT_FALSE(fs::exists(m_game / "ID1/GameSpy.cfg"));
     EXPECT_EQ(Starts(1),
               (std::vector<testing::Recording>{
@@ -151,7 +166,7 @@ TEST_F(JoinTest, FailuresNameWhatFailedAndLeaveTheOldFile)
     // A write cut short by a full disk keeps the old bytes and names the file.
     const testing::ChildOutcome outcome = testing::RunWithFileSizeLimit(10, [this] {
         QString error;
-        return m_joiner.join(Q(m_game.path()), m_player, "10.0.0.1:27500", &error)
+        return m_joiner.join(Q(m_game.path()), m_player, "10.0.0.1:27500", {}, &error)
                    ? std::string("joined")
                    : error.toStdString();
     });
@@ -169,7 +184,7 @@ TEST_F(JoinTest, FailuresNameWhatFailedAndLeaveTheOldFile)
     for (const Case& c : cases) {
         c.arrange();
         QString error;
-        EXPECT_FALSE(m_joiner.join(c.gameDir, m_player, "10.0.0.1:27500", &error)) << c.what;
+        EXPECT_FALSE(m_joiner.join(c.gameDir, m_player, "10.0.0.1:27500", {}, &error)) << c.what;
         EXPECT_NE(error.toStdString().find(c.expectedError), std::string::npos)
             << c.what << ": " << error.toStdString();
     }
@@ -202,7 +217,10 @@ TEST_F(JoinTest, FlowAsksForTheGameDirectoryOnceAndRecordsRecent)
     chooser.answer = Q(m_game.path());
     JoinFlow flow(settings, {}, m_joiner, messages, chooser);
     EXPECT_TRUE(flow.join(nullptr, "10.0.0.1:27500", true));
-    EXPECT_TRUE(flow.join(nullptr, "10.0.0.2:27501", false));
+    // Recent keeps the server joined through a proxy, not the proxy.
+    EXPECT_TRUE(flow.join(nullptr, "10.0.0.2:27501", false,
+                          {{0x0A000002, 27501}, {{0x0A000009, 30000}}, {5, 5}, 10}));
+    EXPECT_TRUE(ReadFile(m_game / "ID1/gamespy.cfg").ends_with("connect 10.0.0.9:30000\r\n"));
     EXPECT_EQ(chooser.asked, 3);
     EXPECT_EQ(settings.gameDir(), Q(m_game.path()));
     EXPECT_EQ(settings.recent(), (QList<Endpoint>{{"10.0.0.2", 27501}, {"10.0.0.1", 27500}}));

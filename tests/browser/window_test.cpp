@@ -332,7 +332,8 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     QTableView* table = window->table();
     const auto joined = [this] { return m_files.writes.back().second; };
     const auto connect = [](const std::string& address, char spectator = '0') {
-        return "spectator \"" + std::string(1, spectator) + "\"\r\nconnect " + address + "\r\n";
+        return "spectator \"" + std::string(1, spectator) +
+               "\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
     };
 
     Key(table, Qt::Key_Return);

@@ -137,7 +137,7 @@ protected:
     std::string Expected(const std::string& address, char spectator = '0')
     {
         return "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"" + std::string(1, spectator) +
-               "\"\r\nconnect " + address + "\r\n";
+               "\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
     }
 
     fenmarch::testing::TempDir m_game;

@@ -50,16 +50,17 @@ TEST(ParseIpv4Literal, TakesOnlyFourDecimalParts)
 TEST(ParseBrowserOptions, ReadsEveryOption)
 {
     QString error;
-    const auto options =
-        ParseBrowserOptions({"--list", "--master", "m1", "--master=m2:1", "--server", "10.0.0.1",
-                             "--timeout=250", "--no-favourites", "--game-dir", "/q", "qw://x"},
-                            &error);
+    const auto options = ParseBrowserOptions(
+        {"--list", "--master", "m1", "--master=m2:1", "--server", "10.0.0.1", "--timeout=250",
+         "--no-favourites", "--routes", "--game-dir", "/q", "qw://x"},
+        &error);
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_TRUE(options->list);
     EXPECT_EQ(options->masters, (QList<Endpoint>{{"m1", 27000}, {"m2", 1}}));
     EXPECT_EQ(options->servers, (QList<Endpoint>{{"10.0.0.1", 27500}}));
     EXPECT_EQ(options->timeoutMs, 250);
     EXPECT_TRUE(options->noFavourites);
+    EXPECT_TRUE(options->routes);
     EXPECT_EQ(options->gameDir, "/q");
     EXPECT_EQ(options->link, "qw://x");
 
@@ -84,6 +85,7 @@ TEST(ParseBrowserOptions, RejectsMalformedOptionsWithOneLine)
         {"--frobnicate"},
         {"-l"},
         {"--list=yes"},
+        {"--routes=2"},
         {"qw://a", "qw://b"},
         {"--game-dir", ""},
     };

@@ -29,6 +29,14 @@ TEST_F(BrowserSettingsTest, KeepsEveryValueAcrossStores)
         BrowserSettings settings(m_store);
         EXPECT_EQ(settings.masters(), BrowserSettings::defaultMasters());
         EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
+        EXPECT_EQ(settings.routeSettings(), RouteSettings());
+        settings.setMaxRouteProxies(0);
+        settings.setRouteThresholdMs(25);
+        for (int n : {3, 4, 3})
+            settings.setProxyExcluded({0x0A000000u + n, 30000}, true);
+        settings.setProxyExcluded({0x0A000004, 30000}, false);
+        settings.addProxy({"proxy.example.org", 30000});
+        settings.addProxy({"10.0.0.3", 30001});
         settings.setMasters({{"127.0.0.1", 27001}});
         settings.setTimeoutMs(250);
         settings.setGameDir("/games/q");
@@ -49,6 +57,9 @@ TEST_F(BrowserSettingsTest, KeepsEveryValueAcrossStores)
     EXPECT_EQ(settings.team(), "red");
     EXPECT_TRUE(settings.spectator());
     EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(1), Server(2)}));
+    EXPECT_EQ(settings.routeSettings(), (RouteSettings{0, 25, {{0x0A000003, 30000}}}));
+    settings.removeProxy({"proxy.example.org", 30000});
+    EXPECT_EQ(settings.proxies(), (QList<Endpoint>{{"10.0.0.3", 30001}}));
     settings.removeFavourite(Server(1));
     EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(2)}));
 
@@ -77,9 +88,13 @@ TEST_F(BrowserSettingsTest, SkipsHandEditedEntriesThatAreNotAddresses)
 {
     m_store.setValue("favourites", QStringList{"10.0.0.1", "bad host", "10.0.0.1:27500", "x:0"});
     m_store.setValue("timeoutMs", "-3");
+    m_store.setValue("routes/maxProxies", kMaxRouteProxies + 1);
+    m_store.setValue("routes/thresholdMs", "x");
+    m_store.setValue("routes/excludedProxies", QStringList{"proxy.example.org", "10.0.0.9"});
     BrowserSettings settings(m_store);
     EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(1)}));
     EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
+    EXPECT_EQ(settings.routeSettings(), (RouteSettings{2, 10, {{0x0A000009, 30000}}}));
 }
 
 } // namespace

@@ -75,6 +75,35 @@ TEST(ListCommand, PrintsAnsweredServersThenTimedOutOnesAsJsonLines)
     EXPECT_EQ(printed.size(), 10);
 }
 
+// With --routes every line comes at the end with its route; a proxy of the list tells how many
+// entries its pingstatus answer had. A server asked alone goes through the preferences' proxy.
+TEST(ListCommand, RoutesShowTheWayThroughAFasterProxy)
+{
+    FarmProcess farm({"--servers", "1", "--delay", "200-200", "--proxies", "1", "--proxy-delay",
+                      "10", "--proxy-reports", "20-20"});
+    ASSERT_TRUE(farm.ready());
+    const QString proxy = farm.proxies[0].toString();
+    TempDir config;
+    testing::WriteFile(config / "fenmarch/fenmarch-servers.ini",
+                       "[General]\nproxies=" + proxy.toStdString() + "\n");
+    const QRegularExpression route(R"re(,"route":\{"ping":(\d+),"via":\["([^"]+)"\]\}\}$)re");
+    for (const QStringList& source : {QStringList{"--master", farm.masters[0].toString()},
+                                      QStringList{"--server", farm.servers[0].toString()}}) {
+        const BrowserRun run = RunBrowser(QStringList{"--list", "--routes"} + source, config);
+        SCOPED_TRACE(source.join(' ').toStdString());
+        ASSERT_EQ(run.lines.size(), source[0] == "--master" ? 2 : 1);
+        for (const QByteArray& line : run.lines)
+            EXPECT_TRUE(QJsonDocument::fromJson(line).isObject()) << line.toStdString();
+        if (run.lines.size() == 2) {
+            EXPECT_TRUE(run.lines[0].endsWith(R"(,"pingEntries":1,"route":null})"));
+        }
+        const QRegularExpressionMatch match = route.match(QString::fromUtf8(run.lines.back()));
+        ASSERT_TRUE(match.hasMatch()) << run.lines.back().toStdString();
+        EXPECT_GE(match.captured(1).toInt(), 30);
+        EXPECT_EQ(match.captured(2), proxy);
+    }
+}
+
 TEST(ListCommand, ExitStatusSaysWhetherThereIsAList)
 {
     FarmProcess farm({"--servers", "2", "--masters", "1", "--silent-masters", "1"});

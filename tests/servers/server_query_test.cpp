@@ -253,6 +253,65 @@ TEST(ServerQuery, StopEndsTheRefreshAtOnce)
     EXPECT_FALSE(query.isRunning());
 }
 
+// A server 200 ms away is 30 ms through a proxy 10 ms away that reports 20 ms to it, until the
+// proxy is excluded after the refresh. With routes off no proxy is asked for its pingstatus.
+TEST(ServerQuery, FindsTheRouteThroughAFasterProxyAndAsksProxiesOnlyWithRoutesOn)
+{
+    EnsureApplication();
+    FarmProcess farm({"--servers", "1", "--delay", "200-200", "--proxies", "1", "--proxy-delay",
+                      "10", "--proxy-reports", "20-20"});
+    ASSERT_TRUE(farm.ready());
+    const ServerAddress server{0x7F000001, farm.servers[0].port},
+        proxy{0x7F000001, farm.proxies[0].port};
+    ServerQuery query;
+    QHash<quint64, ServerRoute> routes;
+    QStringList reports;
+    QObject::connect(&query, &ServerQuery::routesChanged, [&](const QList<ServerRoute>& changed) {
+        for (const ServerRoute& route : changed)
+            routes.insert(route.server.key(), route);
+    });
+    QObject::connect(&query, &ServerQuery::proxyReported, [&](const QString& from, int entries) {
+        reports.append(from + ' ' + QString::number(entries));
+    });
+    QEventLoop loop;
+    QObject::connect(&query, &ServerQuery::finished, &loop, &QEventLoop::quit);
+    query.start({farm.masters, {}, kDefaultTimeoutMs, RouteSettings()});
+    loop.exec();
+
+    const ServerRoute route = routes.value(server.key());
+    EXPECT_TRUE(route.viaProxies);
+    EXPECT_EQ(route.best.proxies, QList<ServerAddress>{proxy});
+    EXPECT_GE(route.directPing, 200);
+    ASSERT_EQ(route.best.legPings.size(), 2);
+    EXPECT_GE(route.best.legPings[0], 10);
+    EXPECT_EQ(route.best.legPings[1], 20);
+#ifndef FENMARCH_UNTIMED
+    EXPECT_LE(route.ping(), 30 + 40);
+#endif
+    EXPECT_FALSE(routes.value(proxy.key()).viaProxies);
+    EXPECT_EQ(reports, QStringList{proxy.toString() + " 1"});
+    query.setRouteSettings({2, 10, {proxy}});
+    EXPECT_FALSE(routes.value(server.key()).viaProxies);
+
+    // A list without the proxy (Favourites, say) goes through it when it is known, and does
+    // not show it.
+    routes.clear();
+    QList<ServerInfo> updated;
+    QObject::connect(&query, &ServerQuery::serversUpdated,
+                     [&](const QList<ServerInfo>& servers) { updated += servers; });
+    query.start({{}, {farm.servers[0]}, kDefaultTimeoutMs, RouteSettings(), farm.proxies});
+    loop.exec();
+    EXPECT_EQ(routes.value(server.key()).best.proxies, QList<ServerAddress>{proxy});
+    EXPECT_EQ(routes.keys(), QList<quint64>{server.key()});
+    ASSERT_EQ(updated.size(), 1);
+
+    routes.clear();
+    query.start({farm.masters, {}, kDefaultTimeoutMs, RouteSettings::off(), farm.proxies});
+    loop.exec();
+    EXPECT_TRUE(routes.isEmpty());
+    EXPECT_TRUE(farm.stop().contains("pingstatus queries: 2 to proxies, 0 elsewhere"));
+}
+
 // The refresh never keeps the thread busy for more than 50 ms at a time. Measured in thread
 // CPU time between the ticks of a 2 ms probe, so a loaded machine's scheduling does not count.
 // Meanwhile a query of its own on a worker thread asks one server, as the window asks the

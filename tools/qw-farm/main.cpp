@@ -34,6 +34,8 @@
 // spectators ..."); when it ends (SIGTERM, SIGINT or after --lifetime seconds), how late the
 // replies of servers and proxies left against their due time:
 //   fenmarch-qw-farm: sent N replies; lateness median A ms, 99th percentile B ms, max C ms
+// and how many "pingstatus" queries reached the proxies and the masters and servers:
+//   fenmarch-qw-farm: pingstatus queries: P to proxies, Q elsewhere
 
 #include "farm_content.h"
 #include "farm_options.h"
@@ -361,10 +363,13 @@ int main(int argc, char** argv)
         }
     };
 
+    int pingStatusToProxies = 0, pingStatusElsewhere = 0;
     // One query to a master, server or proxy.
     const auto answer = [&](Sender kind, int index, std::string_view datagram,
                             const sockaddr_in& from) {
         const auto at = static_cast<std::size_t>(index);
+        if (IsQuery(datagram, "pingstatus"))
+            ++(kind == Sender::Proxy ? pingStatusToProxies : pingStatusElsewhere);
         if (kind == Sender::Master) {
             if (!datagram.starts_with("c") || index >= options.masters - options.silentMasters)
                 return;
@@ -436,5 +441,7 @@ int main(int argc, char** argv)
         sendDue();
     }
     std::fprintf(stderr, "fenmarch-qw-farm: %s\n", lateness.summary().c_str());
+    std::fprintf(stderr, "fenmarch-qw-farm: pingstatus queries: %d to proxies, %d elsewhere\n",
+                 pingStatusToProxies, pingStatusElsewhere);
     return 0;
 }
