@@ -162,7 +162,10 @@ int main(int argc, char** argv)
     }
     std::sort(above.begin(), above.end());
     const auto within = std::count_if(above.cbegin(), above.cend(), [](int e) { return e <= 3; });
-    const QString lateness = farm.stop().trimmed();
+    // The farm's closing words: the line on how late it sent its replies.
+    const QString ending = farm.stop();
+    const QString lateness =
+        ending.mid(ending.indexOf(QStringLiteral("sent "))).section(u'\n', 0, 0).trimmed();
     std::printf("rows %d answered %d fill %.2f s; longest stall %.1f ms at %.2f s; pings %zu: "
                 "below delay %d, within delay+3 ms %.2f %%, above delay median %d, 99th "
                 "percentile %d, max %d ms; farm: %s\n",

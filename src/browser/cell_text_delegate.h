@@ -7,7 +7,7 @@
 namespace fenmarch {
 
 // Draws a view's cells as the style does (background, selection, focus), but their text on
-// one line from QStaticText kept between paints, so that a table repainted ten times a
+// one line from QStaticText kept between paints, so that a table repainted five times a
 // second while thousands of servers arrive does not lay out every text anew each time.
 // Subclasses choose the colours.
 class CellTextDelegate : public QStyledItemDelegate {

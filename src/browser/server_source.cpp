@@ -3,7 +3,9 @@
 namespace fenmarch {
 namespace {
 
-constexpr int kFlushIntervalMs = 100;
+// Each hand-over repaints the table; five a second keep it current and leave the processor
+// to the query's thread, whose pings suffer when it has to wait for one.
+constexpr int kFlushIntervalMs = 200;
 // A master's list of thousands arrives at once: it reaches the table in parts of at most
 // this many records, one part per turn of the event loop, so the window keeps answering.
 constexpr qsizetype kRecordsPerTurn = 500;

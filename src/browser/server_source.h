@@ -11,7 +11,7 @@ namespace fenmarch {
 
 // One list the player can pick (the masters' servers, Favourites, Recent): its table and
 // the refresh that fills it. The refresh runs on a thread of its own; its results are
-// gathered and handed to the table every 100 ms, so thousands of replies cost a few dozen
+// gathered and handed to the table every 200 ms, so thousands of replies cost a few dozen
 // model updates, none of more than 500 records.
 class ServerSource final : public QObject {
     Q_OBJECT
