@@ -8,8 +8,10 @@
 #
 # Each run prints the longest event-loop stall (a 1 ms precise timer on the window's thread,
 # from the refresh to the last row), the pings against each server's delay as the farm
-# printed it, and the farm's own lateness in sending its replies. Needs Xvfb; every datagram
-# goes to 127.0.0.1 only.
+# printed it, the farm's own lateness in sending its replies, and the share of processor time
+# the hypervisor took from this machine during the run (steal): on a virtual machine whose
+# host is busy, the farm sends late and every figure suffers. Needs Xvfb; every datagram goes
+# to 127.0.0.1 only.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,8 +43,15 @@ export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOM
 unset WAYLAND_DISPLAY
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
+# "steal total" in jiffies of all processors, from /proc/stat.
+cpu_times() { awk '/^cpu / { t = 0; for (i = 2; i <= NF; ++i) t += $i; print $9, t }' /proc/stat; }
 for run in $(seq "$runs"); do
-  "$program" "$@" 2>/dev/null | tee -a "$work/runs" | sed "s/^/run $run: /"
+  read -r steal0 total0 < <(cpu_times)
+  line=$("$program" "$@" 2>/dev/null | grep '^rows ' || true)
+  read -r steal1 total1 < <(cpu_times)
+  line="$line; steal $(( 100 * (steal1 - steal0) / (total1 - total0 > 0 ? total1 - total0 : 1) )) %"
+  echo "$line" >> "$work/runs"
+  echo "run $run: $line"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$work/runs" <<'PY'
@@ -54,7 +63,8 @@ stall = median(r"longest stall ([0-9.]+) ms")
 within = median(r"within delay\+3 ms ([0-9.]+) %")
 below = sum(int(re.search(r"below delay ([0-9]+)", line).group(1)) for line in rows)
 late = median(r"lateness median [0-9.]+ ms, 99th percentile ([0-9.]+) ms")
+steal = max(int(re.search(r"steal ([0-9]+) %", line).group(1)) for line in rows)
 print(f"median of {len(rows)} runs: longest stall {stall:.1f} ms, pings within delay+3 ms "
       f"{within:.2f} %, farm lateness 99th percentile {late:.2f} ms; pings below the delay in "
-      f"all runs: {below}")
+      f"all runs: {below}; steal at most {steal} %")
 PY
