@@ -109,6 +109,11 @@ XDG_CONFIG_HOME=$work/config "$bin/fenmarch-servers" --master "$master" --game-d
 launcher_pid=$!
 browser=$(wait_for_windows 1)
 sleep 3 # every stand-in has answered or timed out by then
+# Sorted by players, fullest first, through the Sort menu: every kind of game, match status
+# and ping band shows, and the top row's players fill the pane below.
+xdotool windowfocus --sync "$browser"
+xdotool key --delay 150 alt+o l alt+o d
+sleep 0.5
 capture "$browser" "$docs/servers.png"
 kill "$launcher_pid"
 wait "$launcher_pid" || true

@@ -1,14 +1,18 @@
 #include "browser/main_window.h"
 
+#include "browser/cell_text_delegate.h"
+#include "browser/filter_bar.h"
 #include "browser/join_flow.h"
+#include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
+#include "browser/quake_text_delegate.h"
 #include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
+#include "browser/sort_menu.h"
 #include "servers/browser_settings.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +24,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSettings>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -34,13 +37,12 @@ constexpr int kMessageMs = 8000;
 // Keys of the window's own state in the preferences.
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kHeader = QStringLiteral("window/header");
+// The columns the saved header describes: a header saved for other columns is dropped.
+const QString kHeaderColumns = QStringLiteral("window/headerColumns");
+const QString kColumns = QStringLiteral("name,address,mode,map,players,status,ping,game");
 const QString kMainSplitter = QStringLiteral("window/mainSplitter");
 const QString kTableSplitter = QStringLiteral("window/tableSplitter");
 const QString kDetailsSplitter = QStringLiteral("window/detailsSplitter");
-const QString kFilterText = QStringLiteral("window/filterText");
-const QString kHideEmpty = QStringLiteral("window/hideEmpty");
-const QString kHideFull = QStringLiteral("window/hideFull");
-const QString kMaxPing = QStringLiteral("window/maxPing");
 
 QAction* Action(const QString& text, const QKeySequence& key, QObject* parent)
 {
@@ -54,6 +56,13 @@ std::optional<Endpoint> EndpointOf(const ServerInfo& server)
 {
     return ParseEndpoint(server.queriedAs.isEmpty() ? server.address : server.queriedAs,
                          kDefaultServerPort);
+}
+
+// Join takes any server the player picks but a proxy, which refuses players who do not name
+// a server behind it.
+bool Joinable(const ServerInfo& server)
+{
+    return !server.proxy;
 }
 
 // "1 server", "412 servers".
@@ -105,9 +114,9 @@ void MainWindow::buildActions()
     connect(m_joinSpectator, &QAction::triggered, this, [this] { join(true); });
     m_addFavourite = Action(QStringLiteral("Add to &Favourites"), Qt::CTRL | Qt::Key_D, this);
     connect(m_addFavourite, &QAction::triggered, this, &MainWindow::addSelectedToFavourites);
-    m_removeFavourite = Action(QStringLiteral("&Remove from Favourites"), Qt::Key_Delete, this);
-    m_removeFavourite->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_removeFavourite, &QAction::triggered, this, &MainWindow::removeSelectedFavourite);
+    m_remove = Action(QStringLiteral("&Remove from Favourites"), Qt::Key_Delete, this);
+    m_remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_remove, &QAction::triggered, this, &MainWindow::removeSelected);
     m_refresh = Action(QStringLiteral("Re&fresh"), QKeySequence::Refresh, this);
     connect(m_refresh, &QAction::triggered, this, &MainWindow::refresh);
     m_stopAction = new QAction(QStringLiteral("S&top"), this);
@@ -120,7 +129,7 @@ void MainWindow::buildActions()
 
     server->addActions({m_join, m_joinSpectator});
     server->addSeparator();
-    server->addActions({m_addFavourite, m_removeFavourite});
+    server->addActions({m_addFavourite, m_remove});
     server->addSeparator();
     server->addActions({m_refresh, m_stopAction});
     server->addSeparator();
@@ -139,6 +148,7 @@ void MainWindow::buildWidgets()
     listsLabel->setBuddy(m_sourceList);
     auto* favouriteLabel = new QLabel(QStringLiteral("&Add favourite:"), left);
     m_newFavourite = new QLineEdit(left);
+    m_newFavourite->setObjectName(QStringLiteral("newFavourite"));
     m_newFavourite->setPlaceholderText(QStringLiteral("host:port"));
     m_newFavourite->setAccessibleName(QStringLiteral("Add a favourite by address"));
     favouriteLabel->setBuddy(m_newFavourite);
@@ -149,30 +159,7 @@ void MainWindow::buildWidgets()
     leftLayout->addWidget(favouriteLabel);
     leftLayout->addWidget(m_newFavourite);
 
-    // The filter bar over the table.
-    auto* filterLabel = new QLabel(QStringLiteral("Filte&r:"), this);
-    m_filterText = new QLineEdit(this);
-    m_filterText->setPlaceholderText(QStringLiteral("name, map, address or player"));
-    m_filterText->setClearButtonEnabled(true);
-    m_filterText->setAccessibleName(QStringLiteral("Filter"));
-    filterLabel->setBuddy(m_filterText);
-    m_hideEmpty = new QCheckBox(QStringLiteral("Hide &empty"), this);
-    m_hideFull = new QCheckBox(QStringLiteral("Hide f&ull"), this);
-    auto* pingLabel = new QLabel(QStringLiteral("Max &ping:"), this);
-    m_maxPing = new QSpinBox(this);
-    m_maxPing->setRange(0, 999);
-    m_maxPing->setSingleStep(10);
-    m_maxPing->setSpecialValueText(QStringLiteral("any"));
-    m_maxPing->setSuffix(QStringLiteral(" ms"));
-    m_maxPing->setAccessibleName(QStringLiteral("Maximum ping"));
-    pingLabel->setBuddy(m_maxPing);
-    auto* filterBar = new QHBoxLayout;
-    filterBar->addWidget(filterLabel);
-    filterBar->addWidget(m_filterText, 1);
-    filterBar->addWidget(m_hideEmpty);
-    filterBar->addWidget(m_hideFull);
-    filterBar->addWidget(pingLabel);
-    filterBar->addWidget(m_maxPing);
+    m_filterBar = new FilterBar(this);
 
     m_filter = new ServerFilterModel(this);
     // The columns exist from the start, so widths and the saved header apply to them.
@@ -190,19 +177,29 @@ void MainWindow::buildWidgets()
     // A fixed row height spares the view from measuring thousands of rows.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->setItemDelegate(new CellTextDelegate(m_table));
+    m_table->setItemDelegateForColumn(
+        ServerTableModel::Name, new QuakeTextDelegate(ServerTableModel::RawTextRole, m_table));
+    m_table->setItemDelegateForColumn(ServerTableModel::Ping,
+                                      new PingDelegate(ServerTableModel::PingRole, m_table));
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
-    header->resizeSection(ServerTableModel::Name, 300);
-    header->resizeSection(ServerTableModel::Address, 150);
-    header->resizeSection(ServerTableModel::Map, 90);
-    header->resizeSection(ServerTableModel::Players, 70);
-    header->resizeSection(ServerTableModel::Ping, 85);
+    const std::pair<ServerTableModel::Column, int> widths[] = {
+        {ServerTableModel::Name, 270},   {ServerTableModel::Address, 140},
+        {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
+        {ServerTableModel::Players, 65}, {ServerTableModel::Status, 90},
+        {ServerTableModel::Ping, 80}};
+    for (const auto& [column, width] : widths)
+        header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
-    m_table->addActions({m_join, m_joinSpectator, m_removeFavourite});
+    m_table->addActions({m_join, m_joinSpectator, m_remove});
+    menuBar()->addMenu(new SortMenu(m_table, this));
 
     auto* joinButton = new QPushButton(QStringLiteral("&Join"), this);
+    joinButton->setObjectName(QStringLiteral("join"));
     connect(joinButton, &QPushButton::clicked, m_join, &QAction::trigger);
+    connect(m_join, &QAction::enabledChanged, joinButton, &QPushButton::setEnabled);
     auto* refreshButton = new QPushButton(QStringLiteral("Refres&h"), this);
     connect(refreshButton, &QPushButton::clicked, m_refresh, &QAction::trigger);
     auto* buttons = new QHBoxLayout;
@@ -213,7 +210,7 @@ void MainWindow::buildWidgets()
     auto* tablePane = new QWidget(this);
     auto* tableLayout = new QVBoxLayout(tablePane);
     tableLayout->setContentsMargins(0, 0, 0, 0);
-    tableLayout->addLayout(filterBar);
+    tableLayout->addWidget(m_filterBar);
     tableLayout->addWidget(m_table, 1);
     tableLayout->addLayout(buttons);
 
@@ -243,25 +240,24 @@ void MainWindow::buildWidgets()
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_stop);
 
-    setTabOrder(m_table, joinButton);
-    setTabOrder(joinButton, refreshButton);
-    setTabOrder(refreshButton, m_filterText);
-    setTabOrder(m_filterText, m_hideEmpty);
-    setTabOrder(m_hideEmpty, m_hideFull);
-    setTabOrder(m_hideFull, m_maxPing);
-    setTabOrder(m_maxPing, m_sourceList);
-    setTabOrder(m_sourceList, m_newFavourite);
-    resize(1000, 680);
+    QList<QWidget*> tabOrder{m_table, joinButton, refreshButton};
+    tabOrder += m_filterBar->controls();
+    tabOrder += {m_sourceList, m_newFavourite};
+    tabOrder += m_details->controls();
+    tabOrder += m_stop;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    resize(1100, 700);
 
     connect(m_sourceList, &QListWidget::currentRowChanged, this,
             [this](int row) { switchSource(static_cast<Source>(row)); });
     connect(m_newFavourite, &QLineEdit::returnPressed, this, &MainWindow::addFavouriteByAddress);
-    connect(m_filterText, &QLineEdit::textChanged, this, &MainWindow::applyFilter);
-    connect(m_filterText, &QLineEdit::returnPressed, this, &MainWindow::goToFirstMatch);
-    connect(m_hideEmpty, &QCheckBox::toggled, this, &MainWindow::applyFilter);
-    connect(m_hideFull, &QCheckBox::toggled, this, &MainWindow::applyFilter);
-    connect(m_maxPing, &QSpinBox::valueChanged, this, &MainWindow::applyFilter);
+    connect(m_filterBar, &FilterBar::changed, this, &MainWindow::applyFilter);
+    connect(m_filterBar, &FilterBar::textAccepted, this, &MainWindow::goToFirstMatch);
     connect(m_table, &QTableView::doubleClicked, m_join, &QAction::trigger);
+    // A new order has a new top row; queued, so that the table has been sorted by then.
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &MainWindow::sourceChanged,
+            Qt::QueuedConnection);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_selectingTop)
             m_followTop = false;
@@ -274,14 +270,12 @@ void MainWindow::restoreState()
 {
     QSettings& store = m_settings.store();
     restoreGeometry(store.value(kGeometry).toByteArray());
-    m_table->horizontalHeader()->restoreState(store.value(kHeader).toByteArray());
+    if (store.value(kHeaderColumns).toString() == kColumns)
+        m_table->horizontalHeader()->restoreState(store.value(kHeader).toByteArray());
     m_mainSplitter->restoreState(store.value(kMainSplitter).toByteArray());
     m_tableSplitter->restoreState(store.value(kTableSplitter).toByteArray());
     m_details->restoreState(store.value(kDetailsSplitter).toByteArray());
-    m_filterText->setText(store.value(kFilterText).toString());
-    m_hideEmpty->setChecked(store.value(kHideEmpty, false).toBool());
-    m_hideFull->setChecked(store.value(kHideFull, false).toBool());
-    m_maxPing->setValue(store.value(kMaxPing, 0).toInt());
+    m_filterBar->restore(store);
     applyFilter();
     // Sorts by the restored sort column, or by ping.
     m_table->setSortingEnabled(true);
@@ -292,13 +286,11 @@ void MainWindow::saveState()
     QSettings& store = m_settings.store();
     store.setValue(kGeometry, saveGeometry());
     store.setValue(kHeader, m_table->horizontalHeader()->saveState());
+    store.setValue(kHeaderColumns, kColumns);
     store.setValue(kMainSplitter, m_mainSplitter->saveState());
     store.setValue(kTableSplitter, m_tableSplitter->saveState());
     store.setValue(kDetailsSplitter, m_details->saveState());
-    store.setValue(kFilterText, m_filterText->text());
-    store.setValue(kHideEmpty, m_hideEmpty->isChecked());
-    store.setValue(kHideFull, m_hideFull->isChecked());
-    store.setValue(kMaxPing, m_maxPing->value());
+    m_filterBar->save(store);
 }
 
 void MainWindow::open()
@@ -329,6 +321,8 @@ void MainWindow::switchSource(Source source)
         return;
     }
     m_filter->setServerModel(m_sources[source]->model());
+    m_remove->setText(source == Recent ? QStringLiteral("&Remove from Recent")
+                                       : QStringLiteral("&Remove from Favourites"));
     updateDetails(true);
     if (source == Recent && m_recentStale)
         refresh();
@@ -369,7 +363,7 @@ void MainWindow::refresh()
 void MainWindow::sourceChanged()
 {
     // Until the player picks a row, the top row (the best ping) is the one Return joins.
-    if ((m_followTop || !m_table->currentIndex().isValid()) && m_filter->rowCount() > 0)
+    if (m_followTop || !m_table->currentIndex().isValid())
         selectTopRow();
     updateDetails(false);
     updateStatus();
@@ -409,48 +403,51 @@ void MainWindow::updateStatus()
 void MainWindow::updateDetails(bool force)
 {
     const ServerInfo* server = selectedServer();
-    const QString address = server ? server->address : QString();
+    const QString key = server ? ServerTableModel::keyOf(*server) : QString();
     const ServerStatus status = server ? server->status : ServerStatus::Waiting;
-    if (!force && address == m_shownAddress && status == m_shownStatus)
+    if (!force && key == m_shownKey && status == m_shownStatus)
         return;
-    m_shownAddress = address;
+    m_shownKey = key;
     m_shownStatus = status;
     m_details->showServer(server);
 }
 
 void MainWindow::updateActions()
 {
-    const bool selected = selectedServer() != nullptr;
-    m_join->setEnabled(selected);
-    m_joinSpectator->setEnabled(selected);
-    m_addFavourite->setEnabled(selected && currentSource() != Favourites);
-    m_removeFavourite->setEnabled(selected && currentSource() == Favourites);
+    const ServerInfo* server = selectedServer();
+    const bool joinable = server && Joinable(*server);
+    m_join->setEnabled(joinable);
+    m_joinSpectator->setEnabled(joinable);
+    m_addFavourite->setEnabled(server && currentSource() != Favourites);
+    m_remove->setEnabled(server && currentSource() != Masters);
 }
 
 void MainWindow::applyFilter()
 {
-    m_filter->setFilter(ServerFilter{m_filterText->text(), m_hideEmpty->isChecked(),
-                                     m_hideFull->isChecked(), m_maxPing->value()});
+    m_filter->setFilter(m_filterBar->filter());
     sourceChanged();
 }
 
 void MainWindow::clearFilter()
 {
-    m_filterText->clear();
+    m_filterBar->textEdit()->clear();
     m_table->setFocus();
 }
 
 void MainWindow::goToFirstMatch()
 {
     m_table->setFocus();
-    if (m_filter->rowCount() > 0)
-        selectTopRow();
+    selectTopRow();
 }
 
 void MainWindow::selectTopRow()
 {
-    const QModelIndex top = m_filter->index(0, 0);
-    if (m_table->currentIndex() == top)
+    int row = 0;
+    while (row < m_filter->rowCount() &&
+           !(m_filter->server(row).status == ServerStatus::Up && Joinable(m_filter->server(row))))
+        ++row;
+    const QModelIndex top = row < m_filter->rowCount() ? m_filter->index(row, 0) : QModelIndex();
+    if (m_table->currentIndex().row() == top.row())
         return;
     const QScopedValueRollback<bool> selecting(m_selectingTop, true);
     m_table->selectionModel()->setCurrentIndex(top, QItemSelectionModel::ClearAndSelect |
@@ -459,22 +456,20 @@ void MainWindow::selectTopRow()
 
 void MainWindow::focusFilter()
 {
-    m_filterText->setFocus(Qt::ShortcutFocusReason);
-    m_filterText->selectAll();
+    m_filterBar->textEdit()->setFocus(Qt::ShortcutFocusReason);
+    m_filterBar->textEdit()->selectAll();
 }
 
 const ServerInfo* MainWindow::selectedServer() const
 {
     const QModelIndex index = m_table->currentIndex();
-    if (!index.isValid() || !m_filter->serverModel())
-        return nullptr;
-    return &m_filter->serverModel()->server(m_filter->mapToSource(index).row());
+    return index.isValid() ? &m_filter->server(index.row()) : nullptr;
 }
 
 void MainWindow::join(bool spectator)
 {
     const ServerInfo* server = selectedServer();
-    if (!server)
+    if (!server || !Joinable(*server))
         return;
     const QString address = server->address.isEmpty() ? server->queriedAs : server->address;
     if (!m_joinFlow.join(this, address, spectator))
@@ -522,15 +517,17 @@ void MainWindow::addFavourite(const Endpoint& server, const ServerInfo* known)
                              kMessageMs);
 }
 
-void MainWindow::removeSelectedFavourite()
+void MainWindow::removeSelected()
 {
+    const Source current = currentSource();
     const ServerInfo* server = selectedServer();
-    if (currentSource() != Favourites || !server)
+    if (current == Masters || !server)
         return;
-    const QString address = server->address;
+    const QString key = ServerTableModel::keyOf(*server);
     if (const std::optional<Endpoint> endpoint = EndpointOf(*server))
-        m_settings.removeFavourite(*endpoint);
-    m_sources[Favourites]->model()->remove(address);
+        current == Favourites ? m_settings.removeFavourite(*endpoint)
+                              : m_settings.removeRecent(*endpoint);
+    m_sources[current]->model()->remove(key);
     sourceChanged();
 }
 

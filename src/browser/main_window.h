@@ -9,13 +9,11 @@
 #include <array>
 
 class QAction;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 class QSplitter;
 class QTableView;
 
@@ -23,13 +21,16 @@ namespace fenmarch {
 
 class BrowserSettings;
 class DirectoryChooser;
+class FilterBar;
 class JoinFlow;
 class ServerDetails;
 class ServerFilterModel;
 class ServerSource;
 
 // "Fenmarch Servers": the servers of the masters, Favourites and Recent in a sortable,
-// filtered table, the selected server's players and rules, and Join.
+// filtered table (names in the game's colours, pings coloured by band), the selected
+// server's players and rules, and Join. Everything is reachable by keyboard and named for
+// screen readers.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -68,15 +69,18 @@ private:
     void applyFilter();
     void clearFilter();
     void focusFilter();
-    // Return in the filter: the table takes the focus on its first row.
+    // Return in the filter: the table takes the focus on its top row.
     void goToFirstMatch();
+    // Makes the top row that Join may take current: the first that answered and is no
+    // proxy. None while no row is such.
     void selectTopRow();
 
     const ServerInfo* selectedServer() const;
     void join(bool spectator);
     void addSelectedToFavourites();
     void addFavouriteByAddress();
-    void removeSelectedFavourite();
+    // Delete: takes the selected server out of Favourites or Recent.
+    void removeSelected();
     void addFavourite(const Endpoint& server, const ServerInfo* known);
     void openPreferences();
 
@@ -91,10 +95,7 @@ private:
 
     QListWidget* m_sourceList = nullptr;
     QLineEdit* m_newFavourite = nullptr;
-    QLineEdit* m_filterText = nullptr;
-    QCheckBox* m_hideEmpty = nullptr;
-    QCheckBox* m_hideFull = nullptr;
-    QSpinBox* m_maxPing = nullptr;
+    FilterBar* m_filterBar = nullptr;
     QTableView* m_table = nullptr;
     ServerFilterModel* m_filter = nullptr;
     ServerDetails* m_details = nullptr;
@@ -107,11 +108,11 @@ private:
     QAction* m_join = nullptr;
     QAction* m_joinSpectator = nullptr;
     QAction* m_addFavourite = nullptr;
-    QAction* m_removeFavourite = nullptr;
+    QAction* m_remove = nullptr;
     QAction* m_refresh = nullptr;
     QAction* m_stopAction = nullptr;
 
-    QString m_shownAddress; // the server the detail panes show, and its state then
+    QString m_shownKey; // the server the detail panes show, and its state then
     ServerStatus m_shownStatus = ServerStatus::Waiting;
 };
 

@@ -8,7 +8,9 @@ namespace fenmarch {
 
 struct ServerInfo;
 
-// The selected server's players (name, frags, time, ping, team) beside its serverinfo rules.
+// The selected server's players (name in the game's colours, frags, time, ping, team; the
+// spectators after the players) beside its serverinfo rules, each under a label with a
+// mnemonic.
 class ServerDetails final : public QSplitter {
     Q_OBJECT
 public:
@@ -16,6 +18,8 @@ public:
 
     // nullptr empties both lists.
     void showServer(const ServerInfo* server);
+    // The two lists, players first.
+    QList<QWidget*> controls() const;
 
 private:
     QTreeWidget* m_players;

@@ -3,7 +3,12 @@
 namespace fenmarch {
 namespace {
 
-constexpr int kFlushIntervalMs = 100;
+// Each hand-over repaints the table; five a second keep it current and leave the processor
+// to the query's thread, whose pings suffer when it has to wait for one.
+constexpr int kFlushIntervalMs = 200;
+// A master's list of thousands arrives at once: it reaches the table in parts of at most
+// this many records, one part per turn of the event loop, so the window keeps answering.
+constexpr qsizetype kRecordsPerTurn = 500;
 
 } // namespace
 
@@ -11,35 +16,47 @@ ServerSource::ServerSource(QObject* parent) : QObject(parent)
 {
     m_flushTimer.setInterval(kFlushIntervalMs);
     connect(&m_flushTimer, &QTimer::timeout, this, &ServerSource::flush);
+    m_nextPart.setSingleShot(true);
+    m_nextPart.setInterval(0);
+    connect(&m_nextPart, &QTimer::timeout, this, &ServerSource::flush);
+    // Names that cannot be resolved come as rows too, keyed by the name asked, so they can
+    // be seen and deleted.
     const auto gather = [this](const QList<ServerInfo>& servers) {
-        // A name that cannot be resolved has no address to show: the failures name it.
-        for (const ServerInfo& server : servers)
-            if (server.status != ServerStatus::Unresolved)
-                m_pending.append(server);
+        if (!m_query.isCurrent())
+            return;
+        if (m_pending.isEmpty())
+            m_pending = servers;
+        else
+            m_pending += servers;
     };
-    connect(&m_query, &ServerQuery::serversListed, this, gather);
-    connect(&m_query, &ServerQuery::serversUpdated, this, gather);
-    connect(&m_query, &ServerQuery::progress, this, [this](int done, int total) {
+    const ServerQuery* query = m_query.query();
+    connect(query, &ServerQuery::serversListed, this, gather);
+    connect(query, &ServerQuery::serversUpdated, this, gather);
+    connect(query, &ServerQuery::progress, this, [this](int done, int total) {
+        if (!m_query.isCurrent())
+            return;
         m_done = done;
         m_total = total;
     });
-    connect(&m_query, &ServerQuery::sourceFailed, this,
+    connect(query, &ServerQuery::sourceFailed, this,
             [this](const QString& endpoint, const QString& reason) {
-                m_failures.append(QStringLiteral("%1 (%2)").arg(endpoint, reason));
+                if (m_query.isCurrent())
+                    m_failures.append(QStringLiteral("%1 (%2)").arg(endpoint, reason));
             });
-    connect(&m_query, &ServerQuery::finished, this, &ServerSource::finish);
+    connect(&m_query, &QueryThread::finished, this, &ServerSource::finish);
 }
 
 void ServerSource::refresh(const ServerQuery::Request& request)
 {
-    m_query.stop();
     m_pending.clear();
+    m_nextPart.stop();
     m_failures.clear();
     m_done = 0;
     m_total = 0;
     m_everRefreshed = true;
     m_model.clear();
     if (request.masters.isEmpty() && request.servers.isEmpty()) {
+        m_query.stop();
         emit changed();
         return;
     }
@@ -55,9 +72,12 @@ void ServerSource::stop()
 
 void ServerSource::flush()
 {
-    if (!m_pending.isEmpty()) {
-        const QList<ServerInfo> batch = std::exchange(m_pending, {});
-        m_model.apply(batch);
+    if (m_pending.size() > kRecordsPerTurn) {
+        m_model.apply(m_pending.first(kRecordsPerTurn));
+        m_pending.remove(0, kRecordsPerTurn);
+        m_nextPart.start();
+    } else if (!m_pending.isEmpty()) {
+        m_model.apply(std::exchange(m_pending, {}));
     }
     emit changed();
 }

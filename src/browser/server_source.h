@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/server_table_model.h"
-#include "servers/server_query.h"
+#include "servers/query_thread.h"
 
 #include <QObject>
 #include <QStringList>
@@ -10,8 +10,9 @@
 namespace fenmarch {
 
 // One list the player can pick (the masters' servers, Favourites, Recent): its table and
-// the refresh that fills it. Replies are gathered and handed to the table every 100 ms, so
-// thousands of replies cost a few dozen model updates.
+// the refresh that fills it. The refresh runs on a thread of its own; its results are
+// gathered and handed to the table every 200 ms, so thousands of replies cost a few dozen
+// model updates, none of more than 500 records.
 class ServerSource final : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +22,8 @@ public:
     // Empties the table and queries `request` afresh.
     void refresh(const ServerQuery::Request& request);
     void stop();
-    bool isRunning() const { return m_query.isRunning(); }
+    // While the refresh runs or its last results are still on their way to the table.
+    bool isRunning() const { return m_query.isRunning() || !m_pending.isEmpty(); }
     bool everRefreshed() const { return m_everRefreshed; }
     int done() const { return m_done; }
     int total() const { return m_total; }
@@ -37,8 +39,9 @@ private:
     void finish();
 
     ServerTableModel m_model;
-    ServerQuery m_query;
+    QueryThread m_query;
     QTimer m_flushTimer;
+    QTimer m_nextPart; // hands the next part of a long list to the table
     QList<ServerInfo> m_pending;
     QStringList m_failures;
     int m_done = 0;

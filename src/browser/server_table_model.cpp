@@ -1,10 +1,54 @@
 #include "browser/server_table_model.h"
 
+#include <QFont>
+
 #include <algorithm>
 #include <limits>
 
 namespace fenmarch {
 namespace {
+
+// "a.b.c.d:port" as (ip << 16) | port; a server without an address sorts after them all.
+// Read by hand: thousands of rows arrive at once.
+quint64 AddressOrder(QStringView address)
+{
+    constexpr quint64 kNone = std::numeric_limits<quint64>::max();
+    quint64 order = 0;
+    int part = 0;
+    uint number = 0;
+    int digits = 0;
+    for (qsizetype i = 0; i <= address.size(); ++i) {
+        const QChar c = i < address.size() ? address[i] : QChar(u'\0');
+        if (c.isDigit() && digits < 5) {
+            number = number * 10 + static_cast<uint>(c.digitValue());
+            ++digits;
+            continue;
+        }
+        const bool last = part == 4;
+        if (digits == 0 ||
+            c != (last        ? u'\0'
+                  : part == 3 ? u':'
+                              : u'.') ||
+            number > (last ? 65535u : 255u))
+            return kNone;
+        order = (order << (last ? 16 : 8)) | number;
+        ++part;
+        number = 0;
+        digits = 0;
+    }
+    return part == 5 ? order : kNone;
+}
+
+// What a row adds to the model's counts.
+int UpCount(const ServerInfo& server)
+{
+    return server.status == ServerStatus::Up ? 1 : 0;
+}
+
+int PlayerCount(const ServerInfo& server)
+{
+    return server.status == ServerStatus::Up ? server.players : 0;
+}
 
 QString PingText(const ServerInfo& server)
 {
@@ -12,59 +56,91 @@ QString PingText(const ServerInfo& server)
     case ServerStatus::Waiting:
         return QStringLiteral("…");
     case ServerStatus::Timeout:
-    case ServerStatus::Unresolved:
         return QStringLiteral("timeout");
+    case ServerStatus::Unresolved:
+        return QStringLiteral("no address");
     case ServerStatus::Up:
         break;
     }
     return QString::number(server.ping);
 }
 
-qint64 PingKey(const ServerInfo& server)
+// A server that answered shows its name; one that could not be asked says why.
+QString NameText(const ServerInfo& server)
 {
-    constexpr qint64 kUnanswered = std::numeric_limits<int>::max();
-    switch (server.status) {
-    case ServerStatus::Up:
-        return server.ping;
-    case ServerStatus::Waiting:
-        return kUnanswered;
-    case ServerStatus::Timeout:
-    case ServerStatus::Unresolved:
-        return kUnanswered + 1;
-    }
-    return kUnanswered;
+    if (server.status == ServerStatus::Up || server.status == ServerStatus::Waiting)
+        return server.name;
+    return server.problem.isEmpty() ? QStringLiteral("no answer") : server.problem;
 }
 
-// "a.b.c.d:port" with every number zero-padded, so that text order is numeric order; host
-// names sort after addresses.
-QString AddressKey(const QString& address)
+// A server asked by name shows that name.
+QString AddressText(const ServerInfo& server)
 {
-    const QStringList parts = QString(address).replace(u':', u'.').split(u'.');
-    if (parts.size() != 5)
-        return address.toLower();
-    QString key;
-    for (const QString& part : parts) {
-        bool ok = false;
-        const uint number = part.toUInt(&ok);
-        if (!ok)
-            return address.toLower();
-        key += QStringLiteral("%1.").arg(number, 5, 10, QLatin1Char('0'));
-    }
-    return key;
+    return server.queriedAs.isEmpty() ? server.address : server.queriedAs;
 }
 
+// "6/8", and "6/8 +2" with two spectators; nothing for a proxy, whose clients are passing
+// through to other servers.
 QString PlayersText(const ServerInfo& server)
 {
-    if (server.status != ServerStatus::Up)
+    if (server.status != ServerStatus::Up || server.proxy)
         return {};
-    return QStringLiteral("%1/%2").arg(server.players).arg(server.maxPlayers);
+    QString text = QStringLiteral("%1/%2").arg(server.players).arg(server.maxPlayers);
+    if (server.spectators > 0)
+        text += QStringLiteral(" +%1").arg(server.spectators);
+    return text;
+}
+
+// What a screen reader says for a cell whose text is terse.
+QString AccessibleText(const ServerInfo& server, int column)
+{
+    if (server.status == ServerStatus::Up && !server.proxy && column == ServerTableModel::Players) {
+        QString text =
+            QStringLiteral("%1 of %2 players").arg(server.players).arg(server.maxPlayers);
+        if (server.spectators > 0)
+            text += QStringLiteral(", %1 spectator%2")
+                        .arg(server.spectators)
+                        .arg(server.spectators == 1 ? "" : "s");
+        return text;
+    }
+    if (server.status == ServerStatus::Up && column == ServerTableModel::Ping)
+        return QStringLiteral("%1 ms").arg(server.ping);
+    return {};
+}
+
+QString Text(const ServerInfo& s, int column)
+{
+    switch (column) {
+    case ServerTableModel::Name:
+        return NameText(s);
+    case ServerTableModel::Address:
+        return AddressText(s);
+    case ServerTableModel::Mode:
+        return s.mode;
+    case ServerTableModel::Map:
+        return s.map;
+    case ServerTableModel::Players:
+        return PlayersText(s);
+    case ServerTableModel::Status:
+        return s.status == ServerStatus::Up ? s.matchStatus : QString();
+    case ServerTableModel::Ping:
+        return PingText(s);
+    case ServerTableModel::GameDir:
+        return s.gameDir;
+    }
+    return {};
 }
 
 } // namespace
 
+QString ServerTableModel::keyOf(const ServerInfo& server)
+{
+    return server.address.isEmpty() ? server.queriedAs : server.address;
+}
+
 int ServerTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_servers.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int ServerTableModel::columnCount(const QModelIndex& parent) const
@@ -74,39 +150,41 @@ int ServerTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant ServerTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_servers.size())
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const ServerInfo& s = m_servers[index.row()];
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        switch (index.column()) {
-        case Name:
-            return s.name;
-        case Address:
-            return s.address;
-        case Map:
-            return s.map;
-        case Players:
-            return PlayersText(s);
-        case Ping:
-            return PingText(s);
-        case GameDir:
-            return s.gameDir;
+    const ServerInfo& s = m_rows[index.row()].info;
+    const bool up = s.status == ServerStatus::Up;
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(s, index.column());
+    case Qt::ToolTipRole:
+        if (index.column() == Address && AddressText(s) != s.address && !s.address.isEmpty())
+            return QStringLiteral("%1 (%2)").arg(AddressText(s), s.address);
+        return Text(s, index.column());
+    case Qt::AccessibleTextRole:
+        if (const QString text = AccessibleText(s, index.column()); !text.isEmpty())
+            return text;
+        return Text(s, index.column());
+    case RawTextRole:
+        if (index.column() == Name && up)
+            return s.rawName;
+        break;
+    case PingRole:
+        if (index.column() == Ping && up)
+            return s.ping;
+        break;
+    case Qt::FontRole:
+        // The reason a server could not be asked stands where its name would be.
+        if (index.column() == Name && !up && s.status != ServerStatus::Waiting) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
         }
-    } else if (role == SortRole) {
-        switch (index.column()) {
-        case Players:
-            // Fuller servers rank higher; the maximum breaks ties.
-            return qint64(s.players) * 100000 + s.maxPlayers;
-        case Ping:
-            return PingKey(s);
-        case Address:
-            return AddressKey(s.address);
-        default:
-            return data(index, Qt::DisplayRole).toString().toLower();
-        }
-    } else if (role == Qt::TextAlignmentRole) {
+        break;
+    case Qt::TextAlignmentRole:
         if (index.column() == Players || index.column() == Ping)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        break;
     }
     return {};
 }
@@ -120,10 +198,14 @@ QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("Name");
     case Address:
         return QStringLiteral("Address");
+    case Mode:
+        return QStringLiteral("Mode");
     case Map:
         return QStringLiteral("Map");
     case Players:
         return QStringLiteral("Players");
+    case Status:
+        return QStringLiteral("Status");
     case Ping:
         return QStringLiteral("Ping (ms)");
     case GameDir:
@@ -135,73 +217,65 @@ QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, 
 void ServerTableModel::clear()
 {
     beginResetModel();
-    m_servers.clear();
     m_rows.clear();
+    m_index.clear();
+    m_answered = 0;
+    m_players = 0;
     endResetModel();
 }
 
 void ServerTableModel::apply(const QList<ServerInfo>& servers)
 {
-    QList<ServerInfo> added;
-    QHash<QString, qsizetype> addedAt;
+    const int first = static_cast<int>(m_rows.size());
+    QList<Row> added;
     int firstChanged = std::numeric_limits<int>::max();
     int lastChanged = -1;
     for (const ServerInfo& server : servers) {
-        if (const auto row = m_rows.constFind(server.address); row != m_rows.cend()) {
-            m_servers[*row] = server;
-            firstChanged = std::min(firstChanged, *row);
-            lastChanged = std::max(lastChanged, *row);
-        } else if (const auto at = addedAt.constFind(server.address); at != addedAt.cend()) {
-            added[*at] = server;
-        } else {
-            addedAt.insert(server.address, added.size());
-            added.append(server);
+        m_answered += UpCount(server);
+        m_players += PlayerCount(server);
+        // New rows are indexed at once, where they will be, so a repeat finds them.
+        const qsizetype known = m_index.size();
+        int& row = m_index[keyOf(server)];
+        if (m_index.size() != known) {
+            row = first + static_cast<int>(added.size());
+            added.append({server, AddressOrder(server.address), ++m_revision});
+            continue;
+        }
+        Row& old = row < first ? m_rows[row] : added[row - first];
+        m_answered -= UpCount(old.info);
+        m_players -= PlayerCount(old.info);
+        old.info = server;
+        old.revision = ++m_revision;
+        if (row < first) {
+            firstChanged = std::min(firstChanged, row);
+            lastChanged = std::max(lastChanged, row);
         }
     }
-    // One change signal for the whole batch: a sorting proxy then reorders once.
+    // One change signal for the whole batch: a sorting view then reorders once.
     if (lastChanged >= 0)
         emit dataChanged(index(firstChanged, 0), index(lastChanged, ColumnCount - 1));
     if (added.isEmpty())
         return;
-    const int first = static_cast<int>(m_servers.size());
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-    for (const ServerInfo& server : added) {
-        m_rows.insert(server.address, static_cast<int>(m_servers.size()));
-        m_servers.append(server);
-    }
+    m_rows.append(std::move(added));
     endInsertRows();
 }
 
-void ServerTableModel::remove(const QString& address)
+void ServerTableModel::remove(const QString& key)
 {
-    const int row = rowOf(address);
+    const int row = rowOf(key);
     if (row < 0)
         return;
     beginRemoveRows({}, row, row);
-    m_servers.removeAt(row);
-    m_rows.remove(address);
-    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+    m_answered -= UpCount(m_rows[row].info);
+    m_players -= PlayerCount(m_rows[row].info);
+    m_rows.removeAt(row);
+    m_index.remove(key);
+    for (auto it = m_index.begin(); it != m_index.end(); ++it) {
         if (*it > row)
             --*it;
     }
     endRemoveRows();
-}
-
-int ServerTableModel::answered() const
-{
-    return static_cast<int>(std::count_if(m_servers.cbegin(), m_servers.cend(), [](const auto& s) {
-        return s.status == ServerStatus::Up;
-    }));
-}
-
-int ServerTableModel::players() const
-{
-    int total = 0;
-    for (const ServerInfo& s : m_servers) {
-        if (s.status == ServerStatus::Up)
-            total += s.players;
-    }
-    return total;
 }
 
 } // namespace fenmarch

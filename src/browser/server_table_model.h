@@ -6,18 +6,26 @@
 #include <QHash>
 #include <QList>
 
+#include <vector>
+
 namespace fenmarch {
 
-// The servers of one source, one row each, keyed by address. Rows are only appended and
-// updated in batches, so a view over thousands of servers changes a few times a second
-// rather than once per reply.
+// The servers of one source, one row each, keyed by address, or for a name that could not
+// be resolved by the endpoint asked. Rows are only appended and updated in batches, so a
+// view over thousands of servers changes a few times a second rather than once per reply.
+// The model keeps what the engine parsed (at most 64 clients and 128 rules a server, with
+// exact counts), never a raw reply.
 class ServerTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Name, Address, Map, Players, Ping, GameDir, ColumnCount };
-    // Values to sort by: numbers for the players and ping columns; for ping, servers that
-    // have not answered come after every answered one.
-    static constexpr int SortRole = Qt::UserRole;
+    enum Column { Name, Address, Mode, Map, Players, Status, Ping, GameDir, ColumnCount };
+    enum Role {
+        // The Name column's bytes as the server sent them (QByteArray), for drawing the game's
+        // colours; none for a server that has not answered.
+        RawTextRole = Qt::UserRole + 1,
+        // The Ping column's round trip in ms (int); none for a server that has not answered.
+        PingRole,
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -27,18 +35,35 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void clear();
-    // Adds servers not yet listed and replaces the records of listed ones.
+    // Adds servers not yet listed and replaces the records of listed ones: one dataChanged
+    // over the rows replaced, then one insertion at the end.
     void apply(const QList<ServerInfo>& servers);
-    void remove(const QString& address);
+    void remove(const QString& key);
 
-    const ServerInfo& server(int row) const { return m_servers[row]; }
-    int rowOf(const QString& address) const { return m_rows.value(address, -1); }
-    int answered() const; // servers that are Up
-    int players() const;  // players on answered servers
+    // What identifies a server's row: its address, or the endpoint asked when it has none.
+    static QString keyOf(const ServerInfo& server);
+    const ServerInfo& server(int row) const { return m_rows[row].info; }
+    int rowOf(const QString& key) const { return m_index.value(key, -1); }
+    // The address as one number, (ip << 16) | port, for sorting; after every address for a
+    // server that has none.
+    quint64 addressOrder(int row) const { return m_rows[row].addressOrder; }
+    // A number no other record of this model had: a view tells by it which rows of a
+    // dataChanged range really changed.
+    quint64 revision(int row) const { return m_rows[row].revision; }
+    int answered() const { return m_answered; } // servers that are Up
+    int players() const { return m_players; }   // players on answered servers
 
 private:
-    QList<ServerInfo> m_servers;
-    QHash<QString, int> m_rows;
+    struct Row {
+        ServerInfo info;
+        quint64 addressOrder = 0;
+        quint64 revision = 0;
+    };
+    QList<Row> m_rows;
+    QHash<QString, int> m_index;
+    quint64 m_revision = 0;
+    int m_answered = 0;
+    int m_players = 0;
 };
 
 } // namespace fenmarch

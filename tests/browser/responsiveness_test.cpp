@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -23,8 +24,10 @@ namespace fenmarch {
 namespace {
 
 // While 5,000 stand-in servers answer, the real window shows them as they come and keeps
-// answering input: a 5 ms probe timer is never held up for long. Updating and re-sorting the
-// table per reply instead of per batch holds it up for seconds.
+// answering input: a 1 ms probe timer is never held up for long (scripts/benchmark-window.sh
+// measures the same on a quiet machine, where the target is 16 ms; here other tests may run
+// beside it). The pings are timed on the query's own thread: none is below the delay the farm
+// gives its server.
 TEST(WindowResponsiveness, FillsFromFiveThousandServersWithoutLongStalls)
 {
     testing::FarmProcess farm(
@@ -42,12 +45,16 @@ TEST(WindowResponsiveness, FillsFromFiveThousandServersWithoutLongStalls)
     testing::FixedChooser chooser;
     JoinFlow flow(settings, {}, joiner, messages, chooser);
     MainWindow window(settings, options, flow, chooser);
+    window.show(); // drawn once before the refresh: the start-up is not what is measured
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
 
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
     QTimer probe;
-    probe.setInterval(5);
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         longest = std::max(longest, now - last);
@@ -57,17 +64,33 @@ TEST(WindowResponsiveness, FillsFromFiveThousandServersWithoutLongStalls)
     probe.start();
     window.open();
     ServerSource* source = window.source(MainWindow::Masters);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !source->isRunning(); }, 30000));
+    // A plain event loop: QTest::qWaitFor sleeps between its checks, which the probe would
+    // count as stalls.
+    QEventLoop filled;
+    QObject::connect(source, &ServerSource::changed, &filled, [&] {
+        if (!source->isRunning())
+            filled.quit();
+    });
+    QTimer::singleShot(30000, &filled, &QEventLoop::quit);
+    filled.exec();
+    EXPECT_FALSE(source->isRunning());
     const qint64 total = clock.elapsed();
 
     std::printf("5000 servers: %d rows, %d answered in %lld ms; longest event-loop stall "
                 "%lld ms\n",
                 source->model()->rowCount(), source->model()->answered(),
                 static_cast<long long>(total), static_cast<long long>(longest));
-    EXPECT_EQ(source->model()->rowCount(), 5000);
-    EXPECT_GT(source->model()->answered(), 4500);
+    const ServerTableModel* model = source->model();
+    EXPECT_EQ(model->rowCount(), 5000);
+    EXPECT_GT(model->answered(), 4500);
+    for (const testing::FarmServer& server : farm.serverDetails) {
+        const int row = model->rowOf(server.endpoint.toString());
+        if (row >= 0 && model->server(row).status == ServerStatus::Up) {
+            EXPECT_GE(model->server(row).ping, server.delayMs) << row;
+        }
+    }
 #ifndef FENMARCH_UNTIMED
-    EXPECT_LT(longest, 250);
+    EXPECT_LT(longest, 100);
 #endif
 }
 

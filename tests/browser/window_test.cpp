@@ -13,16 +13,24 @@
 #include "servers/join.h"
 #include "support/temp_dir.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 namespace fenmarch {
 namespace {
@@ -43,10 +51,11 @@ ServerInfo Up(const QString& address, int ping, int players, int maxPlayers,
     return s;
 }
 
-ServerInfo Unanswered(const QString& address, ServerStatus status)
+ServerInfo Unanswered(const QString& address, ServerStatus status, const QString& asked = {})
 {
     ServerInfo s;
     s.address = address;
+    s.queriedAs = asked;
     s.status = status;
     return s;
 }
@@ -61,17 +70,36 @@ std::vector<std::string> Addresses(const QAbstractItemModel& model, int count = 
     return addresses;
 }
 
+// A player's server, an empty one, a full one, a spectators' one asked by name with the
+// same ping as the full one, a proxy, and servers that did not answer.
 QList<ServerInfo> SampleServers()
 {
     ServerInfo withPlayer = Up("127.0.0.10:27500", 9, 1, 8, "Duel Hall", "aerowalk");
     PlayerInfo player;
     player.name = "Gorm";
     withPlayer.playerList.append(player);
+    ServerInfo watched = Up("127.0.0.4:27500", 10, 0, 2, "arena", "dm4");
+    watched.spectators = 2;
+    watched.queriedAs = "localhost:27500";
+    ServerInfo proxy = Up("127.0.0.5:30000", 1, 0, 128, "Relay");
+    proxy.proxy = true;
+    ServerInfo unresolved = Unanswered("", ServerStatus::Unresolved, "nowhere.invalid:27500");
+    unresolved.problem = "Host not found";
     return {Up("127.0.0.2:27500", 100, 0, 16, "Empty One", "e1m2"),
-            Unanswered("127.0.0.3:27500", ServerStatus::Timeout), withPlayer,
+            Unanswered("127.0.0.3:27500", ServerStatus::Timeout),
+            withPlayer,
             Unanswered("127.0.0.9:27500", ServerStatus::Waiting),
-            Up("127.0.0.2:27501", 10, 16, 16, "Full House", "dm6")};
+            Up("127.0.0.2:27501", 10, 16, 16, "Full House", "dm6"),
+            watched,
+            proxy,
+            unresolved};
 }
+
+// The sample's rows as the Address column shows them.
+const std::string kEmpty = "127.0.0.2:27500", kTimedOut = "127.0.0.3:27500",
+                  kPlayer = "127.0.0.10:27500", kWaiting = "127.0.0.9:27500",
+                  kFull = "127.0.0.2:27501", kWatched = "localhost:27500",
+                  kProxy = "127.0.0.5:30000", kUnresolved = "nowhere.invalid:27500";
 
 // The sample servers in a table, seen through the filter and sort model.
 class SampleView : public ::testing::Test {
@@ -85,55 +113,114 @@ protected:
     ServerFilterModel view;
 };
 
+// Equal values go by numeric address, and servers that did not answer stay last in both
+// directions (waiting, then timed out or unresolved), so the order survives a refresh that
+// brings the same servers in another order.
 TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
 {
-    // Unanswered servers have no players: only the answered ones have an order there.
-    const std::tuple<int, Qt::SortOrder, std::vector<std::string>> cases[] = {
-        {ServerTableModel::Ping,
-         Qt::AscendingOrder,
-         {"127.0.0.10:27500", "127.0.0.2:27501", "127.0.0.2:27500", "127.0.0.9:27500",
-          "127.0.0.3:27500"}},
-        {ServerTableModel::Address,
-         Qt::AscendingOrder,
-         {"127.0.0.2:27500", "127.0.0.2:27501", "127.0.0.3:27500", "127.0.0.9:27500",
-          "127.0.0.10:27500"}},
-        {ServerTableModel::Players,
-         Qt::DescendingOrder,
-         {"127.0.0.2:27501", "127.0.0.10:27500", "127.0.0.2:27500"}},
+    const std::pair<int, std::vector<QString>> cells[] = {
+        {ServerTableModel::Players, {"0/16", "", "1/8", "", "16/16", "0/2 +2", "", ""}},
+        {ServerTableModel::Name,
+         {"Empty One", "no answer", "Duel Hall", "", "Full House", "arena", "Relay",
+          "Host not found"}},
     };
-    for (const auto& [column, order, expected] : cases) {
-        view.sort(column, order);
-        EXPECT_EQ(Addresses(view, static_cast<int>(expected.size())), expected) << column;
-    }
-    EXPECT_EQ(table.index(4, ServerTableModel::Players).data().toString(), "16/16");
-    EXPECT_EQ(table.answered(), 3);
+    for (const auto& [column, texts] : cells)
+        for (int row = 0; row < table.rowCount(); ++row)
+            EXPECT_EQ(table.index(row, column).data().toString(), texts[row]) << row;
+    EXPECT_EQ(table.answered(), 5);
     EXPECT_EQ(table.players(), 17);
+    const std::vector<std::string> unanswered{kWaiting, kTimedOut, kUnresolved};
+    const std::tuple<int, Qt::SortOrder, std::vector<std::string>> cases[] = {
+        {ServerTableModel::Ping, Qt::AscendingOrder, {kPlayer, kFull, kWatched, kEmpty}},
+        {ServerTableModel::Ping, Qt::DescendingOrder, {kEmpty, kFull, kWatched, kPlayer}},
+        {ServerTableModel::Name, Qt::AscendingOrder, {kWatched, kPlayer, kEmpty, kFull}},
+        {ServerTableModel::Address, Qt::DescendingOrder, {kPlayer, kWatched, kFull, kEmpty}},
+        {ServerTableModel::Players, Qt::DescendingOrder, {kFull, kPlayer, kWatched, kEmpty}},
+    };
+    QList<ServerInfo> reversed = SampleServers();
+    std::reverse(reversed.begin(), reversed.end());
+    for (const auto& [column, order, answered] : cases) {
+        std::vector<std::string> expected = answered;
+        expected.insert(expected.end(), unanswered.cbegin(), unanswered.cend());
+        view.sort(column, order);
+        EXPECT_EQ(Addresses(view), expected) << column << " " << order;
+        table.clear();
+        table.apply(reversed);
+        EXPECT_EQ(Addresses(view), expected) << column << " " << order << " after a refresh";
+        std::reverse(reversed.begin(), reversed.end());
+    }
 }
 
 TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
 {
     ServerTableModel table;
-    table.apply({Unanswered("127.0.0.1:27500", ServerStatus::Waiting)});
+    table.apply({Unanswered("127.0.0.1:27500", ServerStatus::Waiting),
+                 Unanswered("", ServerStatus::Unresolved, "nowhere.invalid:27500")});
     table.apply({Up("127.0.0.1:27500", 20, 1, 8), Up("127.0.0.2:27500", 30, 0, 8),
-                 Unanswered("127.0.0.2:27500", ServerStatus::Timeout)});
-    ASSERT_EQ(table.rowCount(), 2);
+                 Up("127.0.0.2:27500", 30, 3, 8),
+                 Unanswered("", ServerStatus::Unresolved, "nowhere.invalid:27500")});
+    ASSERT_EQ(table.rowCount(), 3);
     EXPECT_EQ(table.server(0).ping, 20);
-    EXPECT_EQ(table.server(1).status, ServerStatus::Timeout);
+    EXPECT_EQ(table.server(2).players, 3);
+    EXPECT_EQ(table.players(), 4);
     table.remove("127.0.0.1:27500");
+    table.remove("nowhere.invalid:27500");
     EXPECT_EQ(table.rowOf("127.0.0.2:27500"), 0);
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.players(), 3);
+}
+
+// Batches of changes placed one by one give the order a fresh sort gives, and a row held by
+// a persistent index (the view's current row) stays on its server.
+TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
+{
+    std::mt19937 random(7);
+    ServerTableModel table;
+    ServerFilterModel view;
+    view.setServerModel(&table);
+    view.sort(ServerTableModel::Ping, Qt::AscendingOrder);
+    const auto server = [&](int i) {
+        const QString address = QStringLiteral("127.0.%1.%2:27500").arg(i / 200).arg(i % 200);
+        return random() % 4 == 0 ? Unanswered(address, ServerStatus::Waiting)
+                                 : Up(address, int(random() % 40), int(random() % 3), 8);
+    };
+    for (int round = 0; round < 30; ++round) {
+        QList<ServerInfo> batch;
+        for (int i = 0; i < 40; ++i)
+            batch.append(server(int(random() % 400)));
+        const QPersistentModelIndex held = view.index(view.rowCount() / 2, 0);
+        const QString heldServer = held.isValid() ? view.server(held.row()).address : "";
+        table.apply(batch);
+        if (round % 7 == 3)
+            view.setFilter({"", round % 2 == 1, false, 30});
+        if (round % 5 == 4)
+            view.sort(ServerTableModel::Players, Qt::DescendingOrder);
+        ServerFilterModel fresh;
+        fresh.setFilter(view.filter());
+        fresh.sort(view.sortColumn(), view.sortOrder());
+        fresh.setServerModel(&table);
+        ASSERT_EQ(Addresses(view, 1000), Addresses(fresh, 1000)) << round;
+        if (held.isValid()) {
+            EXPECT_EQ(view.server(held.row()).address, heldServer) << round;
+        }
+    }
 }
 
 TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
 {
     view.sort(ServerTableModel::Address, Qt::AscendingOrder);
     const std::pair<ServerFilter, std::vector<std::string>> cases[] = {
-        {{"gORM"}, {"127.0.0.10:27500"}},
-        {{"E1M"}, {"127.0.0.2:27500"}},
-        {{"0.0.2:"}, {"127.0.0.2:27500", "127.0.0.2:27501"}},
-        {{"", true}, {"127.0.0.2:27501", "127.0.0.10:27500"}},
-        {{"", false, true},
-         {"127.0.0.2:27500", "127.0.0.3:27500", "127.0.0.9:27500", "127.0.0.10:27500"}},
-        {{"", false, false, 10}, {"127.0.0.2:27501", "127.0.0.10:27500"}},
+        {{"hALL"}, {kPlayer}},
+        {{"gORM"}, {kPlayer}},
+        {{"E1M"}, {kEmpty}},
+        {{"0.0.2:"}, {kEmpty, kFull}},
+        {{"LOCALHOST"}, {kWatched}},
+        {{"nowhere"}, {kUnresolved}},
+        {{"", true}, {kFull, kWatched, kPlayer}},
+        {{"", false, true}, {kEmpty, kWatched, kPlayer, kWaiting, kTimedOut, kUnresolved}},
+        {{"", false, false, 10}, {kFull, kWatched, kPlayer}},
+        {{"", false, false, 0, true},
+         {kEmpty, kFull, kWatched, kProxy, kPlayer, kWaiting, kTimedOut, kUnresolved}},
         {{"house", true, true}, {}},
     };
     for (const auto& [filter, expected] : cases) {
@@ -198,14 +285,27 @@ protected:
     JoinFlow m_flow{m_settings, m_options.gameDir, m_joiner, m_messages, m_chooser};
 };
 
-// The options of the run are used but never stored; the window's own state is.
+// The options of the run are used but never stored; the window's own state is. A header
+// saved for other columns is dropped rather than laid over the new ones.
 TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
 {
     {
+        QStandardItemModel oldColumns(0, 6);
+        QHeaderView header(Qt::Horizontal);
+        header.setModel(&oldColumns);
+        header.setSortIndicator(5, Qt::DescendingOrder);
+        m_store.setValue("window/header", header.saveState());
+    }
+    {
         auto window = OpenWindow();
         EXPECT_EQ(QApplication::focusWidget(), window->table());
-        window->table()->sortByColumn(ServerTableModel::Map, Qt::DescendingOrder);
-        window->findChild<QLineEdit*>()->setText("dm");
+        EXPECT_EQ(window->filterModel()->sortColumn(), ServerTableModel::Ping);
+        for (const Qt::Key item : {Qt::Key_P, Qt::Key_D}) { // Sort by Map, Descending
+            Key(window->table(), Qt::Key_O, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+            Key(QApplication::activePopupWidget(), item);
+        }
+        window->findChild<QLineEdit*>("filterText")->setText("dm");
         window->close();
     }
     EXPECT_EQ(m_settings.masters(), BrowserSettings::defaultMasters());
@@ -218,29 +318,49 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
     EXPECT_EQ(window->filterModel()->filter().text, "dm");
 }
 
+// Return joins the top row, which follows the best ping, never a proxy, until the player
+// moves; Shift+Return joins as a spectator.
 TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
 {
     auto window = OpenWindow();
-    window->source(MainWindow::Masters)->model()->apply(SampleServers());
+    ServerSource* servers = window->source(MainWindow::Masters);
+    const auto arrive = [servers](const QList<ServerInfo>& batch) {
+        servers->model()->apply(batch);
+        emit servers->changed(); // as the refresh hands a batch over
+    };
+    arrive(SampleServers());
     QTableView* table = window->table();
-    window->table()->setCurrentIndex(window->filterModel()->index(0, 0));
+    const auto joined = [this] { return m_files.writes.back().second; };
+    const auto connect = [](const std::string& address, char spectator = '0') {
+        return "spectator \"" + std::string(1, spectator) +
+               "\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
+    };
 
-    Key(table, Qt::Key_Return); // the lowest ping first
-    ASSERT_EQ(m_files.writes.size(), 1u);
-    EXPECT_EQ(
-        m_files.writes[0].second,
-        "spectator \"0\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect 127.0.0.10:27500\r\n");
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(joined(), connect(kPlayer));
+    Key(table, Qt::Key_C, Qt::ControlModifier); // the current cell's readable text
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Duel Hall");
+    auto* showProxies = window->findChild<QCheckBox*>("showProxies");
+    Key(table, Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showProxies->isChecked(); }));
+    EXPECT_TRUE(window->filterModel()->server(0).proxy);
+    arrive({Up("127.0.0.7:27500", 5, 2, 8)});
+    table->setFocus();
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(joined(), connect("127.0.0.7:27500"));
     Key(table, Qt::Key_Down);
+    arrive({Up("127.0.0.8:27500", 2, 2, 8)});
     Key(table, Qt::Key_Return, Qt::ShiftModifier);
-    ASSERT_EQ(m_files.writes.size(), 2u);
-    EXPECT_EQ(
-        m_files.writes[1].second,
-        "spectator \"1\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect 127.0.0.2:27501\r\n");
-    EXPECT_EQ(m_programs.starts, 2);
+    EXPECT_EQ(joined(), connect(kPlayer, '1'));
+    EXPECT_EQ(m_programs.starts, 3);
     EXPECT_EQ(m_settings.recent().size(), 2);
 
     Key(table, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.2", 27501}}));
+    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.10", 27500}}));
+    Key(table, Qt::Key_Home, Qt::ControlModifier); // the proxy, picked: still not joined
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(m_files.writes.size(), 3u);
+    EXPECT_FALSE(window->findChild<QPushButton*>("join")->isEnabled());
 
     Key(table, Qt::Key_F, Qt::ControlModifier);
     QWidget* filter = QApplication::focusWidget();
@@ -248,17 +368,93 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     QTest::keyClicks(filter, "house");
     EXPECT_EQ(window->filterModel()->rowCount(), 1);
     Key(filter, Qt::Key_Escape);
-    EXPECT_EQ(window->filterModel()->rowCount(), 5);
+    EXPECT_EQ(window->filterModel()->rowCount(), 10);
     EXPECT_EQ(QApplication::focusWidget(), table);
-
-    window->findChild<QListWidget*>()->setCurrentRow(MainWindow::Favourites);
-    window->source(MainWindow::Favourites)->model()->apply({Up("127.0.0.2:27501", 10, 16, 16)});
-    table->setCurrentIndex(window->filterModel()->index(0, 0));
-    table->setFocus();
-    Key(table, Qt::Key_Delete);
-    EXPECT_EQ(m_settings.favourites(), QList<Endpoint>());
-    EXPECT_EQ(window->filterModel()->rowCount(), 0);
     EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
+// A favourite typed by name (port 27500 unless given), one whose name is not found, and the
+// servers in Recent are all rows that Delete takes out of their list.
+TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
+{
+    m_settings.addRecent({"127.0.0.2", 27501});
+    m_settings.addRecent({"127.0.0.3", 27500});
+    auto window = OpenWindow();
+    QTableView* table = window->table();
+    auto* lists = window->findChild<QListWidget*>();
+    QLineEdit* typed = window->findChild<QLineEdit*>("newFavourite");
+    Key(table, Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), typed);
+    QTest::keyClicks(typed, "localhost");
+    Key(typed, Qt::Key_Return);
+    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"localhost", 27500}}));
+
+    m_settings.addFavourite({"nowhere.invalid", 27500});
+    lists->setCurrentRow(MainWindow::Favourites); // asks localhost:27500, which is silent
+    ServerInfo unresolved = Unanswered("", ServerStatus::Unresolved, kUnresolved.c_str());
+    unresolved.problem = "Host not found";
+    window->source(MainWindow::Favourites)->model()->apply({unresolved});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
+    EXPECT_EQ(Addresses(*window->filterModel()), (std::vector<std::string>{kWatched, kUnresolved}));
+    EXPECT_EQ(window->filterModel()->index(1, ServerTableModel::Name).data(), "Host not found");
+    window->findChild<QLineEdit*>("filterText")->setText("LOCALHOST");
+    for (const auto& [remaining, rows] :
+         std::vector<std::pair<QList<Endpoint>, int>>{{{{"nowhere.invalid", 27500}}, 0}, {{}, 0}}) {
+        table->setFocus();
+        Key(table, Qt::Key_Down);
+        Key(table, Qt::Key_Delete);
+        EXPECT_EQ(m_settings.favourites(), remaining);
+        EXPECT_EQ(window->filterModel()->rowCount(), rows);
+        Key(table, Qt::Key_Escape);
+    }
+
+    lists->setCurrentRow(MainWindow::Recent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
+    table->setFocus();
+    Key(table, Qt::Key_Down);
+    Key(table, Qt::Key_Delete);
+    EXPECT_EQ(m_settings.recent(), (QList<Endpoint>{{"127.0.0.3", 27500}}));
+    EXPECT_EQ(Addresses(*window->filterModel()), std::vector<std::string>{kTimedOut});
+}
+
+// Tab reaches every control, a screen reader gets a name for each, and no two mnemonics of
+// the window share a letter.
+TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
+{
+    auto window = OpenWindow();
+    QSet<QWidget*> reached;
+    for (QWidget* widget = window->table(); widget && !reached.contains(widget);
+         widget = QApplication::focusWidget()) {
+        reached.insert(widget);
+        Key(widget, Qt::Key_Tab);
+    }
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window.get()) || !control->isEnabled() ||
+            !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
+            continue;
+        const std::string name = control->metaObject()->className();
+        EXPECT_TRUE(reached.contains(control)) << name;
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty())
+            << name;
+    }
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            texts.append(label->text());
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        texts.append(button->text());
+    for (const QAction* menu : window->menuBar()->actions())
+        texts.append(menu->text());
+    QSet<QChar> letters;
+    for (const QString& text : texts) {
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp < 0)
+            continue;
+        EXPECT_FALSE(letters.contains(text[amp + 1].toLower())) << text.toStdString();
+        letters.insert(text[amp + 1].toLower());
+    }
+    EXPECT_GE(letters.size(), 14);
 }
 
 TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)

@@ -46,7 +46,7 @@ pid_t FindProcess(const fs::path& program, const fs::path& directory)
 
 // A game directory made from the bundled demo (its launcher settings leave "Set Proxy IP"
 // in the panel's tab order), preferences of the case's own with a player name, a farm of
-// stand-in servers, and a private X server.
+// stand-in servers and two proxies, and a private X server.
 class BrowserTest : public ::testing::Test {
 protected:
     BrowserTest()
@@ -63,7 +63,8 @@ protected:
         m_farm = std::make_unique<ChildProcess>(
             FENMARCH_FARM,
             std::vector<std::string>{"--servers", "40", "--seed", "3", "--delay", "5-40",
-                                     "--silent-percent", "0", "--lifetime", "120"},
+                                     "--silent-percent", "0", "--lifetime", "120", "--proxies", "2",
+                                     "--proxy-delay", "1"},
             farm);
         EXPECT_TRUE(WaitUntil(
             [&] { return TextOf(m_scratch / "farm.out").find("ready\n") != std::string::npos; },
@@ -71,9 +72,12 @@ protected:
         std::smatch match;
         const std::string out = TextOf(m_scratch / "farm.out");
         for (auto it = out.cbegin();
-             std::regex_search(it, out.cend(), match, std::regex("(master|server) (\\S+)"));
+             std::regex_search(it, out.cend(), match, std::regex("(master|server|proxy) (\\S+)"));
              it = match.suffix().first)
-            (match[1] == "master" ? m_masters : m_servers).push_back(match[2]);
+            (match[1] == "master"   ? m_masters
+             : match[1] == "server" ? m_servers
+                                    : m_proxies)
+                .push_back(match[2]);
     }
 
     void TearDown() override
@@ -144,6 +148,7 @@ protected:
     std::unique_ptr<ChildProcess> m_browser;
     std::vector<std::string> m_masters;
     std::vector<std::string> m_servers;
+    std::vector<std::string> m_proxies;
     pid_t m_launcherPid = -1;
 };
 
@@ -194,14 +199,22 @@ TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
     })) << TextOf(m_game / "id1/Fenmarch.cfg");
 
     // The browser stays open until Ctrl+Q, and keeps the run's options out of its preferences.
+    // The proxies, the fastest of all, are hidden: their address finds no row to join.
     const WindowId browser = WaitForBrowserWindow("Fenmarch Servers");
     ASSERT_NE(browser, 0u);
-    m_keyboard->Press({"ctrl+q"});
+    ASSERT_EQ(m_proxies.size(), 2u);
+    m_keyboard->Press({"ctrl+f"});
+    m_keyboard->Type(m_proxies[0]);
+    m_keyboard->Press({"Return", "Return", "ctrl+q"});
     EXPECT_EQ(m_browser->WaitForExit(kTimeout), 0);
     const std::string prefs = TextOf(m_scratch / "config/fenmarch/fenmarch-servers.ini");
     EXPECT_EQ(prefs.find("masters="), std::string::npos) << prefs;
     EXPECT_EQ(prefs.find("gameDir="), std::string::npos) << prefs;
     EXPECT_NE(prefs.find(chosen), std::string::npos) << "not in Recent: " << prefs;
+    const std::size_t recent = prefs.find("recent=");
+    EXPECT_EQ(prefs.substr(recent, prefs.find('\n', recent) - recent).find(m_proxies[0]),
+              std::string::npos)
+        << "a proxy joined: " << prefs;
 }
 
 // "/observe" overrides the preference to play; a refused link is named, on standard error

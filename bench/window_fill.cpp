@@ -1,0 +1,177 @@
+// The server browser's window filling from a farm of stand-in servers on 127.0.0.1
+// (scripts/benchmark-window.sh runs it five times and gives the medians).
+//
+//   fenmarch_bench_window_fill [--servers N] [--trace]
+//
+// Starts fenmarch-qw-farm (N servers, default 5,000, replies delayed 5 to 150 ms, 5 % silent),
+// shows the real window with the farm's master as its only master, waits until it is drawn,
+// then refreshes it while a 1 ms precise timer on the window's thread measures every gap
+// between its ticks. At the end it compares each ping in the table with the delay the farm
+// printed for that server, and prints one line:
+//   rows R answered A fill S s; longest stall X ms at T s; pings P: below delay B, within
+//   delay+3 ms W %, above delay median/99th/max ...; farm: sent ... lateness ...
+// --trace also lists every gap over 5 ms with its time, and every event that took over 3 ms
+// to handle, with its receiver.
+
+#include "browser/browser_dialogs.h"
+#include "browser/join_flow.h"
+#include "browser/main_window.h"
+#include "browser/server_source.h"
+#include "platform/file_replacer.h"
+#include "platform/program_runner.h"
+#include "servers/browser_settings.h"
+#include "servers/farm_process.h"
+#include "servers/join.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace fenmarch;
+
+class NoMessages final : public MessagePresenter {
+public:
+    void showError(QWidget*, const QString&) override {}
+};
+
+class NoChooser final : public DirectoryChooser {
+public:
+    QString chooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+// With --trace, names the receiver and type of every event that took long to handle.
+class TracingApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool trace = false;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!trace)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer spent;
+        spent.start();
+        const int type = event->type(); // the event may be gone afterwards
+        const bool done = QApplication::notify(receiver, event);
+        if (spent.nsecsElapsed() > 3'000'000)
+            std::printf("  event %d to %s \"%s\" (in %s): %.1f ms\n", type,
+                        receiver->metaObject()->className(), qPrintable(receiver->objectName()),
+                        receiver->parent() ? receiver->parent()->metaObject()->className() : "-",
+                        spent.nsecsElapsed() / 1e6);
+        return done;
+    }
+};
+
+// Runs the event loop for `ms`.
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int At(const std::vector<int>& sorted, double share)
+{
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * share))];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TracingApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype serversAt = arguments.indexOf(QStringLiteral("--servers"));
+    const int servers = serversAt < 0 ? 5000 : std::max(1, arguments.value(serversAt + 1).toInt());
+    const bool trace = arguments.contains(QStringLiteral("--trace"));
+
+    testing::FarmProcess farm({"--servers", QString::number(servers), "--seed", "11", "--delay",
+                               "5-150", "--silent-percent", "5"});
+    if (!farm.ready()) {
+        std::fputs("the farm did not start\n", stderr);
+        return 1;
+    }
+    QHash<QString, int> delays;
+    for (const testing::FarmServer& server : farm.serverDetails)
+        delays.insert(server.endpoint.toString(), server.delayMs);
+
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("servers.ini")), QSettings::IniFormat);
+    BrowserSettings settings(store);
+    BrowserOptions options;
+    options.masters = farm.masters;
+    AtomicFileReplacer files;
+    DetachedProgramRunner programs;
+    const ServerJoiner joiner(files, programs, "/nonexistent/fenmarch");
+    NoMessages messages;
+    NoChooser chooser;
+    JoinFlow flow(settings, {}, joiner, messages, chooser);
+    MainWindow window(settings, options, flow, chooser);
+    window.show();
+    Wait(500); // shown and drawn: the start-up is not what is measured
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    qint64 longestAt = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (now - last > longest) {
+            longest = now - last;
+            longestAt = now;
+        }
+        if (trace && now - last > 5'000'000)
+            std::printf("gap %.1f ms at %.3f s\n", (now - last) / 1e6, now / 1e9);
+        last = now;
+    });
+    ServerSource* source = window.source(MainWindow::Masters);
+    QEventLoop filled;
+    QObject::connect(source, &ServerSource::changed, &filled, [&] {
+        if (!source->isRunning())
+            filled.quit();
+    });
+    app.trace = trace;
+    clock.start();
+    probe.start();
+    window.open();
+    filled.exec();
+    const double fillSeconds = clock.nsecsElapsed() / 1e9;
+    probe.stop();
+
+    const ServerTableModel* model = source->model();
+    std::vector<int> above;
+    int below = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const ServerInfo& server = model->server(row);
+        if (server.status != ServerStatus::Up)
+            continue;
+        const int extra = server.ping - delays.value(server.address);
+        below += extra < 0 ? 1 : 0;
+        above.push_back(extra);
+    }
+    std::sort(above.begin(), above.end());
+    const auto within = std::count_if(above.cbegin(), above.cend(), [](int e) { return e <= 3; });
+    // The farm's closing words: the line on how late it sent its replies.
+    const QString ending = farm.stop();
+    const QString lateness =
+        ending.mid(ending.indexOf(QStringLiteral("sent "))).section(u'\n', 0, 0).trimmed();
+    std::printf("rows %d answered %d fill %.2f s; longest stall %.1f ms at %.2f s; pings %zu: "
+                "below delay %d, within delay+3 ms %.2f %%, above delay median %d, 99th "
+                "percentile %d, max %d ms; farm: %s\n",
+                model->rowCount(), model->answered(), fillSeconds, longest / 1e6, longestAt / 1e9,
+                above.size(), below, above.empty() ? 0.0 : 100.0 * within / above.size(),
+                above.empty() ? 0 : At(above, 0.5), above.empty() ? 0 : At(above, 0.99),
+                above.empty() ? 0 : above.back(), qPrintable(lateness));
+    return 0;
+}

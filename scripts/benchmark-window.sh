@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Window benchmark: the server browser's window filling from 5,000 stand-in servers on
+# 127.0.0.1 (bench/window_fill.cpp), run several times on a private X server.
+#
+# Usage: scripts/benchmark-window.sh [build-dir] [runs] [-- options for the program]
+#   build-dir  a built tree with bench/fenmarch_bench_window_fill (default build)
+#   runs       how many runs (default 5); the medians are given at the end
+#
+# Each run prints the longest event-loop stall (a 1 ms precise timer on the window's thread,
+# from the refresh to the last row), the pings against each server's delay as the farm
+# printed it, the farm's own lateness in sending its replies, and the share of processor time
+# the hypervisor took from this machine during the run (steal): on a virtual machine whose
+# host is busy, the farm sends late and every figure suffers. Needs Xvfb; every datagram goes
+# to 127.0.0.1 only.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$root/build}")
+runs=${2:-5}
+shift $(( $# < 2 ? $# : 2 ))
+[ "${1:-}" = "--" ] && shift
+program=$build/bench/fenmarch_bench_window_fill
+[ -x "$program" ] || { echo "missing $program: build fenmarch_bench_window_fill first" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "missing Xvfb" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf -- "$work"
+}
+trap cleanup EXIT
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
+unset WAYLAND_DISPLAY
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
+# "steal total" in jiffies of all processors, from /proc/stat.
+cpu_times() { awk '/^cpu / { t = 0; for (i = 2; i <= NF; ++i) t += $i; print $9, t }' /proc/stat; }
+for run in $(seq "$runs"); do
+  read -r steal0 total0 < <(cpu_times)
+  line=$("$program" "$@" 2>/dev/null | grep '^rows ' || true)
+  read -r steal1 total1 < <(cpu_times)
+  line="$line; steal $(( 100 * (steal1 - steal0) / (total1 - total0 > 0 ? total1 - total0 : 1) )) %"
+  echo "$line" >> "$work/runs"
+  echo "run $run: $line"
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 - "$work/runs" <<'PY'
+import re, statistics, sys
+rows = [line for line in open(sys.argv[1]) if line.startswith("rows ")]
+def median(pattern):
+    return statistics.median(float(re.search(pattern, line).group(1)) for line in rows)
+stall = median(r"longest stall ([0-9.]+) ms")
+within = median(r"within delay\+3 ms ([0-9.]+) %")
+below = sum(int(re.search(r"below delay ([0-9]+)", line).group(1)) for line in rows)
+late = median(r"lateness median [0-9.]+ ms, 99th percentile ([0-9.]+) ms")
+steal = max(int(re.search(r"steal ([0-9]+) %", line).group(1)) for line in rows)
+print(f"median of {len(rows)} runs: longest stall {stall:.1f} ms, pings within delay+3 ms "
+      f"{within:.2f} %, farm lateness 99th percentile {late:.2f} ms; pings below the delay in "
+      f"all runs: {below}; steal at most {steal} %")
+PY

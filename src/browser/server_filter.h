@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace fenmarch {
+
+struct ServerInfo;
+
+// What the filter bar asks for.
+struct ServerFilter {
+    // Matches the readable name, map, address (or the name asked) or a client's name,
+    // ignoring case.
+    QString text;
+    bool hideEmpty = false; // servers with neither players nor spectators
+    bool hideFull = false;
+    int maxPing = 0; // 0: any ping; otherwise only servers that answered within it
+    // Proxies forward players to servers: hidden unless asked for.
+    bool showProxies = false;
+
+    bool accepts(const ServerInfo& server) const;
+    friend bool operator==(const ServerFilter&, const ServerFilter&) = default;
+};
+
+} // namespace fenmarch

@@ -1,0 +1,76 @@
+#include "browser/server_order.h"
+
+#include "browser/server_table_model.h"
+
+#include <compare>
+
+namespace fenmarch {
+namespace {
+
+int Rank(ServerStatus status)
+{
+    switch (status) {
+    case ServerStatus::Up:
+        return 0;
+    case ServerStatus::Waiting:
+        return 1;
+    case ServerStatus::Timeout:
+    case ServerStatus::Unresolved:
+        break;
+    }
+    return 2;
+}
+
+std::weak_ordering Text(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) <=> 0;
+}
+
+// Two servers that answered, by one column.
+std::weak_ordering ByColumn(const ServerInfo& a, const ServerInfo& b, int column)
+{
+    switch (column) {
+    case ServerTableModel::Name:
+        return Text(a.name, b.name);
+    case ServerTableModel::Mode:
+        return Text(a.mode, b.mode);
+    case ServerTableModel::Map:
+        return Text(a.map, b.map);
+    case ServerTableModel::Players:
+        // Fuller servers rank higher; then more spectators, then more slots.
+        if (a.players != b.players)
+            return a.players <=> b.players;
+        if (a.spectators != b.spectators)
+            return a.spectators <=> b.spectators;
+        return a.maxPlayers <=> b.maxPlayers;
+    case ServerTableModel::Status:
+        return Text(a.matchStatus, b.matchStatus);
+    case ServerTableModel::Ping:
+        return a.ping <=> b.ping;
+    case ServerTableModel::GameDir:
+        return Text(a.gameDir, b.gameDir);
+    }
+    return std::weak_ordering::equivalent;
+}
+
+} // namespace
+
+bool ServerOrder::operator()(int a, int b) const
+{
+    const ServerInfo& x = m_model.server(a);
+    const ServerInfo& y = m_model.server(b);
+    if (const int rx = Rank(x.status), ry = Rank(y.status); rx != ry)
+        return rx < ry;
+    if (x.status == ServerStatus::Up) {
+        const std::weak_ordering order = m_column == ServerTableModel::Address
+                                             ? m_model.addressOrder(a) <=> m_model.addressOrder(b)
+                                             : ByColumn(x, y, m_column);
+        if (order != 0)
+            return m_order == Qt::AscendingOrder ? order < 0 : order > 0;
+    }
+    if (const quint64 ax = m_model.addressOrder(a), ay = m_model.addressOrder(b); ax != ay)
+        return ax < ay;
+    return x.queriedAs < y.queriedAs; // names that could not be resolved
+}
+
+} // namespace fenmarch
