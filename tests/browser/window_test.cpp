@@ -78,8 +78,10 @@ QList<ServerInfo> SampleServers()
     PlayerInfo player;
     player.name = "Gorm";
     withPlayer.playerList.append(player);
+    withPlayer.gameDir = "fortress";
     ServerInfo watched = Up("127.0.0.4:27500", 10, 0, 2, "arena", "dm4");
     watched.spectators = 2;
+    watched.mode = "2on2";
     watched.queriedAs = "localhost:27500";
     ServerInfo proxy = Up("127.0.0.5:30000", 1, 0, 128, "Relay");
     proxy.proxy = true;
@@ -216,6 +218,8 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         {{"0.0.2:"}, {kEmpty, kFull}},
         {{"LOCALHOST"}, {kWatched}},
         {{"nowhere"}, {kUnresolved}},
+        {{"FORT"}, {kPlayer}},
+        {{"2ON2"}, {kWatched}},
         {{"", true}, {kFull, kWatched, kPlayer}},
         {{"", false, true}, {kEmpty, kWatched, kPlayer, kWaiting, kTimedOut, kUnresolved}},
         {{"", false, false, 10}, {kFull, kWatched, kPlayer}},
