@@ -1,6 +1,7 @@
 #include "browser/preferences_dialog.h"
 
 #include "browser/browser_dialogs.h"
+#include "browser/friends_editor.h"
 #include "servers/browser_settings.h"
 #include "servers/connect_file.h"
 
@@ -123,6 +124,7 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     layout->addWidget(mastersBox);
     layout->addLayout(form);
     layout->addWidget(note);
+    layout->addWidget(m_friends = new FriendsEditor(settings.friends(), this));
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &PreferencesDialog::addMaster);
@@ -214,6 +216,7 @@ void PreferencesDialog::accept()
     m_settings.setPlayerName(m_name->text());
     m_settings.setTeam(m_team->text());
     m_settings.setSpectator(m_spectator->isChecked());
+    m_settings.setFriends(m_friends->friends());
     QDialog::accept();
 }
 
