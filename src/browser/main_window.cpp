@@ -4,6 +4,7 @@
 #include "browser/filter_bar.h"
 #include "browser/friends_source.h"
 #include "browser/join_flow.h"
+#include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
 #include "browser/quake_text_delegate.h"
@@ -97,6 +98,9 @@ MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options,
         if (currentSource() == Friends)
             sourceChanged();
     });
+    m_live = new LiveScoreboard(this);
+    connect(m_live, &LiveScoreboard::answered, this, &MainWindow::showLiveScoreboard);
+    connect(m_live, &LiveScoreboard::silent, this, &MainWindow::showSilence);
     buildActions();
     buildWidgets();
     restoreState();
@@ -132,6 +136,9 @@ void MainWindow::buildActions()
     connect(m_refresh, &QAction::triggered, this, &MainWindow::refresh);
     m_stopAction = new QAction(QStringLiteral("S&top"), this);
     connect(m_stopAction, &QAction::triggered, this, &MainWindow::stopRefresh);
+    m_updateNow = Action(QStringLiteral("&Update Scoreboard"), Qt::Key_Space, this);
+    m_updateNow->setShortcutContext(Qt::WidgetShortcut); // on the table only
+    connect(m_updateNow, &QAction::triggered, m_live, &LiveScoreboard::askNow);
     QAction* find = Action(QStringLiteral("F&ind"), QKeySequence::Find, this);
     connect(find, &QAction::triggered, this, &MainWindow::focusFilter);
     QAction* clear = Action(QStringLiteral("&Clear Filter"), Qt::Key_Escape, this);
@@ -141,7 +148,7 @@ void MainWindow::buildActions()
     server->addSeparator();
     server->addActions({m_addFavourite, m_remove});
     server->addSeparator();
-    server->addActions({m_refresh, m_stopAction});
+    server->addActions({m_refresh, m_stopAction, m_updateNow});
     server->addSeparator();
     server->addActions({find, clear});
 }
@@ -203,7 +210,7 @@ void MainWindow::buildWidgets()
     for (const auto& [column, width] : widths)
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
-    m_table->addActions({m_join, m_joinSpectator, m_remove});
+    m_table->addActions({m_join, m_joinSpectator, m_remove, m_updateNow});
     menuBar()->addMenu(new SortMenu(m_table, this));
 
     auto* joinButton = new QPushButton(QStringLiteral("&Join"), this);
@@ -315,8 +322,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     for (ServerSource* source : m_sources)
         source->stop();
+    m_live->watch(nullptr, 0);
     saveState();
     event->accept();
+}
+
+// Nothing is asked while nobody can see the answers.
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        m_live->setPaused(isMinimized());
+    QMainWindow::changeEvent(event);
 }
 
 MainWindow::Source MainWindow::currentSource() const
@@ -462,9 +478,31 @@ void MainWindow::updateDetails(bool force)
     const quint64 revision = server ? model->revision(row.row()) : 0;
     if (!force && key == m_shownKey && revision == m_shownRevision)
         return;
+    if (key != m_shownKey)
+        m_details->setNote({});
     m_shownKey = key;
     m_shownRevision = revision;
     m_details->showServer(server);
+    m_live->watch(server, m_options.timeoutMs.value_or(m_settings.timeoutMs()));
+}
+
+void MainWindow::showLiveScoreboard(const ServerInfo& server)
+{
+    ServerTableModel* model = m_filter->serverModel();
+    if (model->rowOf(ServerTableModel::keyOf(server)) < 0)
+        return; // no longer in the list shown
+    model->apply({server});
+    m_details->setNote({});
+    updateDetails(false);
+    updateStatus();
+}
+
+void MainWindow::showSilence(const QString& key, const QTime& since)
+{
+    if (key == m_shownKey)
+        m_details->setNote(QStringLiteral("No answer since %1: the last scoreboard received "
+                                          "is shown.")
+                               .arg(since.toString(u"HH:mm:ss")));
 }
 
 void MainWindow::updateActions()
@@ -475,6 +513,7 @@ void MainWindow::updateActions()
     m_joinSpectator->setEnabled(joinable);
     m_addFavourite->setEnabled(server && currentSource() != Favourites);
     m_remove->setEnabled(server && currentSource() != Masters && currentSource() != Friends);
+    m_updateNow->setEnabled(server && !server->address.isEmpty());
 }
 
 void MainWindow::applyFilter()

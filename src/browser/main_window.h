@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QTime;
 
 namespace fenmarch {
 
@@ -25,6 +26,7 @@ class DirectoryChooser;
 class FilterBar;
 class FriendsSource;
 class JoinFlow;
+class LiveScoreboard;
 class ServerDetails;
 class ServerFilterModel;
 class ServerSource;
@@ -53,6 +55,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildActions();
@@ -72,6 +75,9 @@ private:
     void sourceChanged();
     void updateStatus();
     QString friendsStatus() const;
+    // A fresh scoreboard of the selected server, or its silence.
+    void showLiveScoreboard(const ServerInfo& server);
+    void showSilence(const QString& key, const QTime& since);
     void updateDetails(bool force);
     void updateActions();
     void applyFilter();
@@ -99,6 +105,7 @@ private:
     std::array<ServerSource*, 3> m_sources{};
     FriendList m_friends;
     FriendsSource* m_friendsSource = nullptr;
+    LiveScoreboard* m_live = nullptr;
     bool m_recentStale = false;
     bool m_followTop = true;     // the top row stays selected until the player moves
     bool m_selectingTop = false; // the window itself is moving the selection
@@ -121,6 +128,7 @@ private:
     QAction* m_remove = nullptr;
     QAction* m_refresh = nullptr;
     QAction* m_stopAction = nullptr;
+    QAction* m_updateNow = nullptr;
 
     QString m_shownKey; // the server the detail panes show, and its record's revision
     quint64 m_shownRevision = 0;

@@ -106,6 +106,11 @@ ServerDetails::ServerDetails(QWidget* parent) : QSplitter(Qt::Horizontal, parent
     m_players->setItemDelegateForColumn(PingColumn, new PingDelegate(kPingRole, m_players));
     m_players->setSortingEnabled(true);
     m_players->sortByColumn(FragsColumn, Qt::DescendingOrder);
+    m_note = new QLabel(m_players->parentWidget());
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    m_players->parentWidget()->layout()->addWidget(m_note);
     m_rules =
         List(QStringLiteral("Server &info"), {QStringLiteral("Rule"), QStringLiteral("Value")},
              QStringLiteral("Rules of the selected server"), this);
@@ -131,6 +136,13 @@ void ServerDetails::showServer(const ServerInfo* server)
         return;
     showPlayers(*server);
     showRules(*server);
+}
+
+void ServerDetails::setNote(const QString& note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+    m_players->setAccessibleDescription(note);
 }
 
 void ServerDetails::showPlayers(const ServerInfo& server)

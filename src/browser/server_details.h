@@ -2,6 +2,7 @@
 
 #include <QSplitter>
 
+class QLabel;
 class QTreeWidget;
 
 namespace fenmarch {
@@ -11,7 +12,7 @@ struct ServerInfo;
 
 // The selected server's players (name in the game's colours, frags, time, ping, team; the
 // spectators after the players; friends marked) beside its serverinfo rules, each under a
-// label with a mnemonic.
+// label with a mnemonic, and a note about the server under them when there is one.
 class ServerDetails final : public QSplitter {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
     // nullptr empties both lists. The same server shown again (a fresh scoreboard) is updated
     // in place: the lists keep their order, current row and scroll position.
     void showServer(const ServerInfo* server);
+    // A line about the shown server ("No answer since…"); empty hides it.
+    void setNote(const QString& note);
     // The two lists, players first.
     QList<QWidget*> controls() const;
 
@@ -32,6 +35,7 @@ private:
     const FriendList* m_friends = nullptr;
     QTreeWidget* m_players;
     QTreeWidget* m_rules;
+    QLabel* m_note;
     QString m_shownKey; // the server the lists show
 };
 
