@@ -26,7 +26,7 @@ namespace {
 // The selected server is asked again while it stays selected: a player who joins it shows in
 // the players pane within 6 s, and Space asks at once, while the selection and the players
 // pane's order stay as the player left them. A server that stops answering keeps its last
-// scoreboard, with a note.
+// scoreboard, with a note. Nothing is asked while the window is minimised.
 TEST(LiveScoreboard, ShowsAPlayerWhoJoinsTheSelectedServer)
 {
     constexpr int kJoinMs = 3000;
@@ -76,12 +76,20 @@ TEST(LiveScoreboard, ShowsAPlayerWhoJoinsTheSelectedServer)
     ASSERT_TRUE(QTest::qWaitFor(latecomerShown));
     EXPECT_LT(asked.elapsed(), LiveScoreboard::kSettleMs);
 
+    // Nothing is asked while the window is minimised.
     farm.stop();
-    QTest::keyClick(table, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const auto* note = window.findChild<QLabel*>("note");
-        return note->isVisible() && note->text().startsWith("No answer since ");
-    }));
+    const auto* note = window.findChild<QLabel*>("note");
+    const auto silenceNoted = [&] {
+        return note->isVisibleTo(&window) && note->text().startsWith("No answer since ");
+    };
+    window.showMinimized();
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::Key_Space))
+            action->trigger();
+    QTest::qWait(1000);
+    EXPECT_FALSE(silenceNoted());
+    window.showNormal();
+    EXPECT_TRUE(QTest::qWaitFor(silenceNoted));
     EXPECT_TRUE(latecomerShown());
 }
 
