@@ -17,7 +17,7 @@ FriendsEditor::FriendsEditor(const QStringList& friends, QWidget* parent)
     auto* nameLabel = new QLabel(QStringLiteral("Ne&w friend:"), this);
     nameLabel->setBuddy(m_name);
     m_name->setObjectName(QStringLiteral("friendName"));
-    m_name->setPlaceholderText(QStringLiteral("as the game shows it; letter case is ignored"));
+    m_name->setPlaceholderText(QStringLiteral("as the game shows it"));
     m_name->setAccessibleName(QStringLiteral("New friend"));
     auto* add = new QPushButton(QStringLiteral("Add &Friend"), this);
     m_list->setObjectName(QStringLiteral("friends"));

@@ -119,12 +119,13 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
                             this);
     note->setWordWrap(true);
 
+    m_friends = new FriendsEditor(settings.friends(), this); // before the buttons in Tab order
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mastersBox);
     layout->addLayout(form);
     layout->addWidget(note);
-    layout->addWidget(m_friends = new FriendsEditor(settings.friends(), this));
+    layout->addWidget(m_friends);
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &PreferencesDialog::addMaster);
