@@ -538,9 +538,13 @@ TEST_F(WindowTest, FriendsListGathersTheOtherListsNews)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
     EXPECT_EQ(Addresses(*window->filterModel()),
               (std::vector<std::string>{kPlayer, "127.0.0.6:27500"}));
+    const QString here = "Friends here: Gorm (playing), HERON (watching)";
+    QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(window->table())
+                                     ->tableInterface()
+                                     ->cellAt(0, ServerTableModel::Name);
+    EXPECT_EQ(cell->text(QAccessible::Description), here);
     const QModelIndex name = window->filterModel()->index(0, ServerTableModel::Name);
-    EXPECT_EQ(name.data(Qt::AccessibleDescriptionRole),
-              "Friends here: Gorm (playing), HERON (watching)");
+    EXPECT_EQ(name.data(Qt::ToolTipRole), "Duel Hall\n" + here);
     EXPECT_FALSE(name.data(Qt::DecorationRole).isNull());
     EXPECT_FALSE(window->source(MainWindow::Recent)->everRefreshed());
     EXPECT_TRUE(QRegularExpression("^2 servers where friends play or watch, from Servers at "
