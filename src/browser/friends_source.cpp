@@ -120,10 +120,4 @@ QString FriendsSource::origin() const
     return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-bool FriendsSource::isRunning() const
-{
-    return std::any_of(m_lists.cbegin(), m_lists.cend(),
-                       [](const Gathered& list) { return list.source->isRunning(); });
-}
-
 } // namespace fenmarch

@@ -33,11 +33,9 @@ public:
     // When the lists were refreshed: "Servers at 14:02 and Favourites at 14:05"; empty
     // before any refresh.
     QString origin() const;
-    // Whether any list it gathers from is refreshing.
-    bool isRunning() const;
 
 signals:
-    // The table changed.
+    // The table, or what origin() says, may have changed.
     void changed();
 
 private:

@@ -464,9 +464,11 @@ QString MainWindow::friendsStatus() const
 {
     if (m_friends.isEmpty())
         return QStringLiteral("No friends yet: add their names in File / Preferences (Ctrl+,).");
-    const ServerTableModel* model = m_friendsSource->model();
+    const QString origin = m_friendsSource->origin();
+    if (origin.isEmpty())
+        return QStringLiteral("No list refreshed yet: F5 refreshes Servers.");
     return QStringLiteral("%1 where friends play or watch, from %2")
-        .arg(Count(model->rowCount(), QStringLiteral("server")), m_friendsSource->origin());
+        .arg(Count(m_friendsSource->model()->rowCount(), QStringLiteral("server")), origin);
 }
 
 void MainWindow::updateDetails(bool force)
