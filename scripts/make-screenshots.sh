@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the three dialogs and the server browser on a private X server and saves each, cut to
-# its window, as docs/panel.png, docs/setup.png, docs/about.png and docs/servers.png. The
+# its window, as docs/panel.png, docs/setup.png, docs/about.png, docs/servers.png and
+# docs/friends.png. The
 # launcher runs on a fresh copy of the demo base directory, so the panel shows the demo's
 # connect file and settings; the browser is filled from a farm of stand-in servers on
 # 127.0.0.1 (fenmarch-servers and fenmarch-qw-farm beside the launcher).
@@ -115,6 +116,24 @@ xdotool windowfocus --sync "$browser"
 xdotool key --delay 150 alt+o l alt+o d
 sleep 0.5
 capture "$browser" "$docs/servers.png"
+# Two friends typed into the preferences (Return adds a name; Return in the empty box is OK),
+# then the Friends list filtered by mode: the duels where they play or watch, the top row's
+# players below.
+xdotool key --delay 150 ctrl+comma
+sleep 0.5
+xdotool key --delay 150 alt+w
+for friend in heron curlew; do
+  xdotool type --delay 30 "$friend"
+  xdotool key --delay 150 Return
+done
+xdotool key --delay 150 Return
+sleep 0.5
+xdotool windowfocus --sync "$browser"
+xdotool key --delay 150 alt+l End ctrl+f
+xdotool type --delay 30 duel
+xdotool key --delay 150 Return
+sleep 0.5
+capture "$browser" "$docs/friends.png"
 kill "$launcher_pid"
 wait "$launcher_pid" || true
 launcher_pid=""

@@ -25,7 +25,11 @@ void CellTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (text.isEmpty())
         return;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
-    const QRect rect = opt.rect.adjusted(margin, 0, -margin, 0);
+    QRect rect = opt.rect.adjusted(margin, 0, -margin, 0);
+    if (opt.features & QStyleOptionViewItem::HasDecoration) // the text follows the icon
+        rect.setLeft(
+            style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, opt.widget).right() +
+            margin);
     painter->save();
     painter->setClipRect(rect);
     paintText(painter, opt, rect, text, index);

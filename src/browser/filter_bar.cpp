@@ -27,7 +27,7 @@ FilterBar::FilterBar(QWidget* parent)
       m_maxPing(new QSpinBox(this))
 {
     auto* textLabel = new QLabel(QStringLiteral("Filte&r:"), this);
-    m_text->setPlaceholderText(QStringLiteral("name, map, address or player"));
+    m_text->setPlaceholderText(QStringLiteral("name, map, address, mode, game or player"));
     m_text->setClearButtonEnabled(true);
     m_text->setObjectName(QStringLiteral("filterText"));
     m_text->setAccessibleName(QStringLiteral("Filter"));

@@ -2,7 +2,9 @@
 
 #include "browser/cell_text_delegate.h"
 #include "browser/filter_bar.h"
+#include "browser/friends_source.h"
 #include "browser/join_flow.h"
+#include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
 #include "browser/quake_text_delegate.h"
@@ -79,13 +81,26 @@ MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options,
       m_chooser(chooser)
 {
     setWindowTitle(QStringLiteral("Fenmarch Servers"));
-    for (ServerSource*& source : m_sources) {
-        source = new ServerSource(this);
-        connect(source, &ServerSource::changed, this, [this, source] {
-            if (source == m_sources[currentSource()])
+    m_friends = FriendList(settings.friends());
+    m_friendsSource = new FriendsSource(m_friends, this);
+    const QString names[] = {QStringLiteral("Servers"), QStringLiteral("Favourites"),
+                             QStringLiteral("Recent")};
+    for (const Source list : {Masters, Favourites, Recent}) {
+        ServerSource* source = m_sources[list] = new ServerSource(this);
+        source->model()->setFriends(&m_friends);
+        m_friendsSource->addSource(names[list], source);
+        connect(source, &ServerSource::changed, this, [this, list] {
+            if (list == currentSource())
                 sourceChanged();
         });
     }
+    connect(m_friendsSource, &FriendsSource::changed, this, [this] {
+        if (currentSource() == Friends)
+            sourceChanged();
+    });
+    m_live = new LiveScoreboard(this);
+    connect(m_live, &LiveScoreboard::answered, this, &MainWindow::showLiveScoreboard);
+    connect(m_live, &LiveScoreboard::silent, this, &MainWindow::showSilence);
     buildActions();
     buildWidgets();
     restoreState();
@@ -120,8 +135,10 @@ void MainWindow::buildActions()
     m_refresh = Action(QStringLiteral("Re&fresh"), QKeySequence::Refresh, this);
     connect(m_refresh, &QAction::triggered, this, &MainWindow::refresh);
     m_stopAction = new QAction(QStringLiteral("S&top"), this);
-    connect(m_stopAction, &QAction::triggered, this,
-            [this] { m_sources[currentSource()]->stop(); });
+    connect(m_stopAction, &QAction::triggered, this, &MainWindow::stopRefresh);
+    m_updateNow = Action(QStringLiteral("&Update Scoreboard"), Qt::Key_Space, this);
+    m_updateNow->setShortcutContext(Qt::WidgetShortcut); // on the table only
+    connect(m_updateNow, &QAction::triggered, m_live, &LiveScoreboard::askNow);
     QAction* find = Action(QStringLiteral("F&ind"), QKeySequence::Find, this);
     connect(find, &QAction::triggered, this, &MainWindow::focusFilter);
     QAction* clear = Action(QStringLiteral("&Clear Filter"), Qt::Key_Escape, this);
@@ -131,7 +148,7 @@ void MainWindow::buildActions()
     server->addSeparator();
     server->addActions({m_addFavourite, m_remove});
     server->addSeparator();
-    server->addActions({m_refresh, m_stopAction});
+    server->addActions({m_refresh, m_stopAction, m_updateNow});
     server->addSeparator();
     server->addActions({find, clear});
 }
@@ -142,8 +159,8 @@ void MainWindow::buildWidgets()
     auto* left = new QWidget(this);
     auto* listsLabel = new QLabel(QStringLiteral("&Lists"), left);
     m_sourceList = new QListWidget(left);
-    m_sourceList->addItems(
-        {QStringLiteral("Servers"), QStringLiteral("Favourites"), QStringLiteral("Recent")});
+    m_sourceList->addItems({QStringLiteral("Servers"), QStringLiteral("Favourites"),
+                            QStringLiteral("Recent"), QStringLiteral("Friends")});
     m_sourceList->setAccessibleName(QStringLiteral("Server lists"));
     listsLabel->setBuddy(m_sourceList);
     auto* favouriteLabel = new QLabel(QStringLiteral("&Add favourite:"), left);
@@ -193,7 +210,7 @@ void MainWindow::buildWidgets()
     for (const auto& [column, width] : widths)
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
-    m_table->addActions({m_join, m_joinSpectator, m_remove});
+    m_table->addActions({m_join, m_joinSpectator, m_remove, m_updateNow});
     menuBar()->addMenu(new SortMenu(m_table, this));
 
     auto* joinButton = new QPushButton(QStringLiteral("&Join"), this);
@@ -215,6 +232,7 @@ void MainWindow::buildWidgets()
     tableLayout->addLayout(buttons);
 
     m_details = new ServerDetails(this);
+    m_details->setFriends(&m_friends);
     m_tableSplitter = new QSplitter(Qt::Vertical, this);
     m_tableSplitter->addWidget(tablePane);
     m_tableSplitter->addWidget(m_details);
@@ -304,8 +322,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     for (ServerSource* source : m_sources)
         source->stop();
+    m_live->watch(nullptr, 0);
     saveState();
     event->accept();
+}
+
+// Nothing is asked while nobody can see the answers.
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        m_live->setPaused(isMinimized());
+    QMainWindow::changeEvent(event);
 }
 
 MainWindow::Source MainWindow::currentSource() const
@@ -320,13 +347,14 @@ void MainWindow::switchSource(Source source)
         m_sourceList->setCurrentRow(source); // comes back here through the signal
         return;
     }
-    m_filter->setServerModel(m_sources[source]->model());
+    m_filter->setServerModel(source == Friends ? m_friendsSource->model()
+                                               : m_sources[source]->model());
     m_remove->setText(source == Recent ? QStringLiteral("&Remove from Recent")
                                        : QStringLiteral("&Remove from Favourites"));
     updateDetails(true);
     if (source == Recent && m_recentStale)
         refresh();
-    else if (!m_sources[source]->everRefreshed() && source != Masters)
+    else if (source != Friends && source != Masters && !m_sources[source]->everRefreshed())
         refresh(); // the masters' list is refreshed once the window shows
     else
         sourceChanged();
@@ -347,17 +375,38 @@ ServerQuery::Request MainWindow::requestFor(Source source) const
     case Recent:
         request.servers = m_settings.recent();
         break;
+    case Friends:
+        break;
     }
     return request;
 }
 
+QList<MainWindow::Source> MainWindow::listsOf(Source source) const
+{
+    if (source != Friends)
+        return {source};
+    QList<Source> lists{Masters};
+    for (const Source list : {Favourites, Recent}) {
+        if (m_sources[list]->everRefreshed())
+            lists.append(list);
+    }
+    return lists;
+}
+
 void MainWindow::refresh()
 {
-    const Source current = currentSource();
-    if (current == Recent)
-        m_recentStale = false;
     m_followTop = true;
-    m_sources[current]->refresh(requestFor(current));
+    for (const Source list : listsOf(currentSource())) {
+        if (list == Recent)
+            m_recentStale = false;
+        m_sources[list]->refresh(requestFor(list));
+    }
+}
+
+void MainWindow::stopRefresh()
+{
+    for (const Source list : listsOf(currentSource()))
+        m_sources[list]->stop();
 }
 
 void MainWindow::sourceChanged()
@@ -373,19 +422,30 @@ void MainWindow::sourceChanged()
 void MainWindow::updateStatus()
 {
     const Source current = currentSource();
-    const ServerSource* source = m_sources[current];
-    const ServerTableModel* model = m_sources[current]->model();
-    const bool running = source->isRunning();
+    const ServerTableModel* model = m_filter->serverModel();
+    bool running = false;
+    int done = 0;
+    int total = 0;
+    QStringList failures;
+    for (const Source list : listsOf(current)) {
+        const ServerSource* source = m_sources[list];
+        running = running || source->isRunning();
+        done += source->done();
+        total += source->total();
+        failures += source->failures();
+    }
     m_progress->setVisible(running);
     m_stop->setVisible(running);
     m_stopAction->setEnabled(running);
     if (running) {
-        m_progress->setRange(0, std::max(source->total(), 1));
-        m_progress->setValue(source->done());
+        m_progress->setRange(0, std::max(total, 1));
+        m_progress->setValue(done);
     }
 
     QString text;
-    if (model->rowCount() == 0 && !running && current == Favourites)
+    if (current == Friends)
+        text = friendsStatus();
+    else if (model->rowCount() == 0 && !running && current == Favourites)
         text = QStringLiteral("No favourites yet: add one by address, or select a server in "
                               "Servers and press Ctrl+D.");
     else if (model->rowCount() == 0 && !running && current == Recent)
@@ -395,21 +455,56 @@ void MainWindow::updateStatus()
                Count(model->players(), QStringLiteral("player"));
     if (m_filter->rowCount() != model->rowCount())
         text += QStringLiteral(" (%1 shown)").arg(m_filter->rowCount());
-    if (!source->failures().isEmpty())
-        text += QStringLiteral(" — could not ask ") + source->failures().join(QStringLiteral("; "));
+    if (!failures.isEmpty())
+        text += QStringLiteral(" — could not ask ") + failures.join(QStringLiteral("; "));
     m_status->setText(text);
+}
+
+QString MainWindow::friendsStatus() const
+{
+    if (m_friends.isEmpty())
+        return QStringLiteral("No friends yet: add their names in File / Preferences (Ctrl+,).");
+    const QString origin = m_friendsSource->origin();
+    if (origin.isEmpty())
+        return QStringLiteral("No list refreshed yet: F5 refreshes Servers.");
+    return QStringLiteral("%1 where friends play or watch, from %2")
+        .arg(Count(m_friendsSource->model()->rowCount(), QStringLiteral("server")), origin);
 }
 
 void MainWindow::updateDetails(bool force)
 {
-    const ServerInfo* server = selectedServer();
+    const QModelIndex row = m_filter->mapToSource(m_table->currentIndex());
+    const ServerTableModel* model = m_filter->serverModel();
+    const ServerInfo* server = row.isValid() ? &model->server(row.row()) : nullptr;
     const QString key = server ? ServerTableModel::keyOf(*server) : QString();
-    const ServerStatus status = server ? server->status : ServerStatus::Waiting;
-    if (!force && key == m_shownKey && status == m_shownStatus)
+    const quint64 revision = server ? model->revision(row.row()) : 0;
+    if (!force && key == m_shownKey && revision == m_shownRevision)
         return;
+    if (key != m_shownKey)
+        m_details->setNote({});
     m_shownKey = key;
-    m_shownStatus = status;
+    m_shownRevision = revision;
     m_details->showServer(server);
+    m_live->watch(server, m_options.timeoutMs.value_or(m_settings.timeoutMs()));
+}
+
+void MainWindow::showLiveScoreboard(const ServerInfo& server)
+{
+    ServerTableModel* model = m_filter->serverModel();
+    if (model->rowOf(ServerTableModel::keyOf(server)) < 0)
+        return; // no longer in the list shown
+    model->apply({server});
+    m_details->setNote({});
+    updateDetails(false);
+    updateStatus();
+}
+
+void MainWindow::showSilence(const QString& key, const QTime& since)
+{
+    if (key == m_shownKey)
+        m_details->setNote(QStringLiteral("No answer since %1: the last scoreboard received "
+                                          "is shown.")
+                               .arg(since.toString(u"HH:mm:ss")));
 }
 
 void MainWindow::updateActions()
@@ -419,7 +514,8 @@ void MainWindow::updateActions()
     m_join->setEnabled(joinable);
     m_joinSpectator->setEnabled(joinable);
     m_addFavourite->setEnabled(server && currentSource() != Favourites);
-    m_remove->setEnabled(server && currentSource() != Masters);
+    m_remove->setEnabled(server && currentSource() != Masters && currentSource() != Friends);
+    m_updateNow->setEnabled(server && !server->address.isEmpty());
 }
 
 void MainWindow::applyFilter()
@@ -521,7 +617,7 @@ void MainWindow::removeSelected()
 {
     const Source current = currentSource();
     const ServerInfo* server = selectedServer();
-    if (current == Masters || !server)
+    if (current == Masters || current == Friends || !server)
         return;
     const QString key = ServerTableModel::keyOf(*server);
     if (const std::optional<Endpoint> endpoint = EndpointOf(*server))
@@ -535,9 +631,16 @@ void MainWindow::openPreferences()
 {
     const QList<Endpoint> masters = m_settings.masters();
     PreferencesDialog dialog(m_settings, m_chooser, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // New friends are marked at once, and the Friends list gathered anew.
+    m_friends = FriendList(m_settings.friends());
+    m_friendsSource->regather();
+    m_table->viewport()->update();
+    updateDetails(true);
     // New masters take effect at once, unless this run's own masters are in use.
-    if (dialog.exec() == QDialog::Accepted && m_settings.masters() != masters &&
-        m_options.masters.isEmpty() && currentSource() == Masters)
+    if (m_settings.masters() != masters && m_options.masters.isEmpty() &&
+        currentSource() == Masters)
         refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/friends.h"
 #include "servers/browser_options.h"
 #include "servers/server_info.h"
 #include "servers/server_query.h"
@@ -16,25 +17,28 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QTime;
 
 namespace fenmarch {
 
 class BrowserSettings;
 class DirectoryChooser;
 class FilterBar;
+class FriendsSource;
 class JoinFlow;
+class LiveScoreboard;
 class ServerDetails;
 class ServerFilterModel;
 class ServerSource;
 
-// "Fenmarch Servers": the servers of the masters, Favourites and Recent in a sortable,
-// filtered table (names in the game's colours, pings coloured by band), the selected
-// server's players and rules, and Join. Everything is reachable by keyboard and named for
-// screen readers.
+// "Fenmarch Servers": the servers of the masters, Favourites, Recent and where friends are
+// in a sortable, filtered table (names in the game's colours, pings coloured by band,
+// friends marked), the selected server's players and rules kept current, and Join. Everything is
+// reachable by keyboard and named for screen readers.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    enum Source { Masters, Favourites, Recent };
+    enum Source { Masters, Favourites, Recent, Friends };
 
     // `options` are this run's command-line choices; they override the saved preferences
     // for this run and are never stored.
@@ -46,10 +50,12 @@ public:
 
     QTableView* table() const { return m_table; }
     ServerFilterModel* filterModel() const { return m_filter; }
-    ServerSource* source(Source source) const { return m_sources[source]; }
+    ServerSource* source(Source source) const { return m_sources[source]; } // not Friends
+    FriendsSource* friendsSource() const { return m_friendsSource; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildActions();
@@ -59,11 +65,19 @@ private:
 
     Source currentSource() const;
     void switchSource(Source source);
+    // The lists a refresh of `source` asks anew: Friends gathers from the masters' list and
+    // the others refreshed before.
+    QList<Source> listsOf(Source source) const;
     void refresh();
+    void stopRefresh();
     // What a refresh of `source` asks: this run's masters and servers, or the saved ones.
     ServerQuery::Request requestFor(Source source) const;
     void sourceChanged();
     void updateStatus();
+    QString friendsStatus() const;
+    // A fresh scoreboard of the selected server, or its silence.
+    void showLiveScoreboard(const ServerInfo& server);
+    void showSilence(const QString& key, const QTime& since);
     void updateDetails(bool force);
     void updateActions();
     void applyFilter();
@@ -89,6 +103,9 @@ private:
     JoinFlow& m_joinFlow;
     DirectoryChooser& m_chooser;
     std::array<ServerSource*, 3> m_sources{};
+    FriendList m_friends;
+    FriendsSource* m_friendsSource = nullptr;
+    LiveScoreboard* m_live = nullptr;
     bool m_recentStale = false;
     bool m_followTop = true;     // the top row stays selected until the player moves
     bool m_selectingTop = false; // the window itself is moving the selection
@@ -111,9 +128,10 @@ private:
     QAction* m_remove = nullptr;
     QAction* m_refresh = nullptr;
     QAction* m_stopAction = nullptr;
+    QAction* m_updateNow = nullptr;
 
-    QString m_shownKey; // the server the detail panes show, and its state then
-    ServerStatus m_shownStatus = ServerStatus::Waiting;
+    QString m_shownKey; // the server the detail panes show, and its record's revision
+    quint64 m_shownRevision = 0;
 };
 
 } // namespace fenmarch

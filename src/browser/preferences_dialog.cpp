@@ -1,6 +1,7 @@
 #include "browser/preferences_dialog.h"
 
 #include "browser/browser_dialogs.h"
+#include "browser/friends_editor.h"
 #include "servers/browser_settings.h"
 #include "servers/connect_file.h"
 
@@ -118,11 +119,13 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
                             this);
     note->setWordWrap(true);
 
+    m_friends = new FriendsEditor(settings.friends(), this); // before the buttons in Tab order
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mastersBox);
     layout->addLayout(form);
     layout->addWidget(note);
+    layout->addWidget(m_friends);
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &PreferencesDialog::addMaster);
@@ -214,6 +217,7 @@ void PreferencesDialog::accept()
     m_settings.setPlayerName(m_name->text());
     m_settings.setTeam(m_team->text());
     m_settings.setSpectator(m_spectator->isChecked());
+    m_settings.setFriends(m_friends->friends());
     QDialog::accept();
 }
 

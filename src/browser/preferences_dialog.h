@@ -13,9 +13,10 @@ namespace fenmarch {
 
 class BrowserSettings;
 class DirectoryChooser;
+class FriendsEditor;
 
-// The saved preferences: masters, timeout, the game directory and the player lines of the
-// connect file. OK stores them; Cancel and Escape leave them as they were.
+// The saved preferences: masters, timeout, the game directory, the player lines of the
+// connect file and the friends. OK stores them; Cancel and Escape leave them as they were.
 class PreferencesDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ private:
     QLineEdit* m_name;
     QLineEdit* m_team;
     QCheckBox* m_spectator;
+    FriendsEditor* m_friends;
 };
 
 } // namespace fenmarch

@@ -1,10 +1,14 @@
 #include "browser/server_details.h"
 
+#include "browser/friends.h"
 #include "browser/ping_delegate.h"
 #include "browser/quake_text_delegate.h"
+#include "browser/server_table_model.h"
 #include "servers/server_info.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,6 +22,7 @@ enum PlayerColumn { NameColumn, FragsColumn, TimeColumn, PingColumn, TeamColumn 
 constexpr int kRawNameRole = Qt::UserRole + 1;
 constexpr int kPingRole = Qt::UserRole + 2;
 constexpr int kSortRole = Qt::UserRole + 3; // the numbers of the numeric columns
+constexpr int kKeyRole = Qt::UserRole + 4;  // what finds the item again in a fresh reply
 
 // Numeric columns sort as numbers; spectators after every player by frags.
 class PlayerItem final : public QTreeWidgetItem {
@@ -53,6 +58,41 @@ QTreeWidget* List(const QString& label, const QStringList& headers, const QStrin
     return list;
 }
 
+// Brings `list` to `keys` without starting it afresh: an item whose key is still there is
+// kept and handed to `fill` with the entry's index, new entries get a new item (appended, or
+// placed by the list's sorting), and items whose key is gone are deleted.
+template <typename Fill> void Update(QTreeWidget* list, const QStringList& keys, const Fill& fill)
+{
+    QHash<QString, QTreeWidgetItem*> items;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        items.insert(list->topLevelItem(i)->data(0, kKeyRole).toString(), list->topLevelItem(i));
+    QList<QTreeWidgetItem*> added;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QTreeWidgetItem* item = items.take(keys[i]);
+        if (!item) {
+            item = new PlayerItem;
+            item->setData(0, kKeyRole, keys[i]);
+            added.append(item);
+        }
+        fill(item, i);
+    }
+    qDeleteAll(items);
+    list->addTopLevelItems(added);
+}
+
+// Keys for entries named `name`: the name, and its count when it repeats.
+QString KeyOf(const QString& name, QHash<QString, int>& seen)
+{
+    const int count = seen[name]++;
+    return count == 0 ? name : QStringLiteral("%1\n%2").arg(name).arg(count);
+}
+
+void SetText(QTreeWidgetItem* item, int column, const QString& text)
+{
+    if (item->text(column) != text)
+        item->setText(column, text);
+}
+
 } // namespace
 
 ServerDetails::ServerDetails(QWidget* parent) : QSplitter(Qt::Horizontal, parent)
@@ -61,10 +101,16 @@ ServerDetails::ServerDetails(QWidget* parent) : QSplitter(Qt::Horizontal, parent
                      {QStringLiteral("Player"), QStringLiteral("Frags"), QStringLiteral("Time"),
                       QStringLiteral("Ping"), QStringLiteral("Team")},
                      QStringLiteral("Players of the selected server"), this);
+    m_players->setObjectName(QStringLiteral("players"));
     m_players->setItemDelegateForColumn(NameColumn, new QuakeTextDelegate(kRawNameRole, m_players));
     m_players->setItemDelegateForColumn(PingColumn, new PingDelegate(kPingRole, m_players));
     m_players->setSortingEnabled(true);
     m_players->sortByColumn(FragsColumn, Qt::DescendingOrder);
+    m_note = new QLabel(m_players->parentWidget());
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    m_players->parentWidget()->layout()->addWidget(m_note);
     m_rules =
         List(QStringLiteral("Server &info"), {QStringLiteral("Rule"), QStringLiteral("Value")},
              QStringLiteral("Rules of the selected server"), this);
@@ -80,15 +126,40 @@ QList<QWidget*> ServerDetails::controls() const
 
 void ServerDetails::showServer(const ServerInfo* server)
 {
-    m_players->clear();
-    m_rules->clear();
+    const QString key = server ? ServerTableModel::keyOf(*server) : QString();
+    if (!server || key != m_shownKey) {
+        m_players->clear();
+        m_rules->clear();
+    }
+    m_shownKey = key;
     if (!server)
         return;
-    QList<QTreeWidgetItem*> players;
-    for (const PlayerInfo& p : server->playerList) {
-        auto* item = new PlayerItem(QStringList{
+    showPlayers(*server);
+    showRules(*server);
+}
+
+void ServerDetails::setNote(const QString& note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+    m_players->setAccessibleDescription(note);
+}
+
+void ServerDetails::showPlayers(const ServerInfo& server)
+{
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (const PlayerInfo& p : server.playerList)
+        keys.append(KeyOf(QString::fromLatin1(p.rawName) + (p.spectator ? "\ns" : ""), seen));
+    // The list sorts itself once, after every item is filled.
+    m_players->setSortingEnabled(false);
+    Update(m_players, keys, [&](QTreeWidgetItem* item, qsizetype i) {
+        const PlayerInfo& p = server.playerList[i];
+        const QStringList texts{
             p.name, p.spectator ? QStringLiteral("spectator") : QString::number(p.frags),
-            QString::number(p.time), QString::number(p.ping), p.team});
+            QString::number(p.time), QString::number(p.ping), p.team};
+        for (int column = 0; column < texts.size(); ++column)
+            SetText(item, column, texts[column]);
         item->setData(NameColumn, kRawNameRole, p.rawName);
         item->setData(PingColumn, kPingRole, p.ping);
         item->setData(FragsColumn, kSortRole,
@@ -97,13 +168,27 @@ void ServerDetails::showServer(const ServerInfo* server)
         item->setData(PingColumn, kSortRole, p.ping);
         for (const int column : {FragsColumn, TimeColumn, PingColumn})
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-        players.append(item);
-    }
-    m_players->addTopLevelItems(players);
-    QList<QTreeWidgetItem*> rules;
-    for (const auto& [key, value] : server->info)
-        rules.append(new QTreeWidgetItem(QStringList{key, value}));
-    m_rules->addTopLevelItems(rules);
+        const bool isFriend = !server.proxy && m_friends && m_friends->isFriend(p);
+        const QString mark = !isFriend     ? QString()
+                             : p.spectator ? QStringLiteral("Friend, watching")
+                                           : QStringLiteral("Friend, playing");
+        item->setIcon(NameColumn, isFriend ? FriendIcon() : QIcon());
+        item->setToolTip(NameColumn, mark);
+        item->setData(NameColumn, Qt::AccessibleDescriptionRole, mark);
+    });
+    m_players->setSortingEnabled(true);
+}
+
+void ServerDetails::showRules(const ServerInfo& server)
+{
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (const auto& [key, value] : server.info)
+        keys.append(KeyOf(key, seen));
+    Update(m_rules, keys, [&](QTreeWidgetItem* item, qsizetype i) {
+        SetText(item, 0, server.info[i].first);
+        SetText(item, 1, server.info[i].second);
+    });
 }
 
 } // namespace fenmarch

@@ -12,7 +12,8 @@ bool MatchesText(const ServerInfo& s, const QString& text)
     const auto has = [&text](const QString& field) {
         return field.contains(text, Qt::CaseInsensitive);
     };
-    return has(s.name) || has(s.map) || has(s.address) || has(s.queriedAs) ||
+    return has(s.name) || has(s.map) || has(s.address) || has(s.queriedAs) || has(s.gameDir) ||
+           has(s.mode) ||
            std::any_of(s.playerList.cbegin(), s.playerList.cend(),
                        [&has](const PlayerInfo& p) { return has(p.name); });
 }

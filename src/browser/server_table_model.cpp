@@ -1,6 +1,9 @@
 #include "browser/server_table_model.h"
 
+#include "browser/friends.h"
+
 #include <QFont>
+#include <QIcon>
 
 #include <algorithm>
 #include <limits>
@@ -154,10 +157,23 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
         return {};
     const ServerInfo& s = m_rows[index.row()].info;
     const bool up = s.status == ServerStatus::Up;
+    const auto friendsHere = [&] {
+        return index.column() == Name && m_friends ? m_friends->on(s) : QList<FriendSighting>();
+    };
     switch (role) {
     case Qt::DisplayRole:
         return Text(s, index.column());
+    case Qt::DecorationRole:
+        if (!friendsHere().isEmpty())
+            return FriendIcon();
+        break;
+    case Qt::AccessibleDescriptionRole:
+        if (const QList<FriendSighting> friends = friendsHere(); !friends.isEmpty())
+            return FriendsHereText(friends);
+        break;
     case Qt::ToolTipRole:
+        if (const QList<FriendSighting> friends = friendsHere(); !friends.isEmpty())
+            return Text(s, Name) + u'\n' + FriendsHereText(friends);
         if (index.column() == Address && AddressText(s) != s.address && !s.address.isEmpty())
             return QStringLiteral("%1 (%2)").arg(AddressText(s), s.address);
         return Text(s, index.column());

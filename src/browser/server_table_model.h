@@ -10,6 +10,8 @@
 
 namespace fenmarch {
 
+class FriendList;
+
 // The servers of one source, one row each, keyed by address, or for a name that could not
 // be resolved by the endpoint asked. Rows are only appended and updated in batches, so a
 // view over thousands of servers changes a few times a second rather than once per reply.
@@ -33,6 +35,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Rows where one of `friends` plays or watches carry a mark in the Name column, and say
+    // who in its tooltip and accessible description. The list is not copied.
+    void setFriends(const FriendList* friends) { m_friends = friends; }
 
     void clear();
     // Adds servers not yet listed and replaces the records of listed ones: one dataChanged
@@ -59,6 +65,7 @@ private:
         quint64 addressOrder = 0;
         quint64 revision = 0;
     };
+    const FriendList* m_friends = nullptr;
     QList<Row> m_rows;
     QHash<QString, int> m_index;
     quint64 m_revision = 0;

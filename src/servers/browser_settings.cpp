@@ -164,6 +164,22 @@ void BrowserSettings::removeRecent(const Endpoint& server)
         WriteEndpoints(m_store, QStringLiteral("recent"), list);
 }
 
+QStringList BrowserSettings::friends() const
+{
+    QStringList names;
+    for (const QString& name : m_store.value(QStringLiteral("friends")).toStringList()) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty() && !names.contains(trimmed, Qt::CaseInsensitive))
+            names.append(trimmed);
+    }
+    return names;
+}
+
+void BrowserSettings::setFriends(const QStringList& names)
+{
+    m_store.setValue(QStringLiteral("friends"), names);
+}
+
 QList<Endpoint> BrowserSettings::proxies() const
 {
     return ReadEndpoints(m_store, QStringLiteral("proxies"), kDefaultProxyPort);

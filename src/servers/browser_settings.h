@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -43,6 +44,11 @@ public:
     QList<Endpoint> recent() const; // the last servers joined, newest first, at most 20
     void addRecent(const Endpoint& server);
     void removeRecent(const Endpoint& server);
+
+    // The names of the player's friends (key "friends", a string list that may be edited by
+    // hand): trimmed, without empty names or repeats that differ only in letter case.
+    QStringList friends() const;
+    void setFriends(const QStringList& names);
 
     // The player's own proxies, asked on every refresh with routes on, in the order added
     // (key "proxies").

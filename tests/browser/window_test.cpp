@@ -17,16 +17,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,8 +82,10 @@ QList<ServerInfo> SampleServers()
     PlayerInfo player;
     player.name = "Gorm";
     withPlayer.playerList.append(player);
+    withPlayer.gameDir = "fortress";
     ServerInfo watched = Up("127.0.0.4:27500", 10, 0, 2, "arena", "dm4");
     watched.spectators = 2;
+    watched.mode = "2on2";
     watched.queriedAs = "localhost:27500";
     ServerInfo proxy = Up("127.0.0.5:30000", 1, 0, 128, "Relay");
     proxy.proxy = true;
@@ -216,6 +222,8 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         {{"0.0.2:"}, {kEmpty, kFull}},
         {{"LOCALHOST"}, {kWatched}},
         {{"nowhere"}, {kUnresolved}},
+        {{"FORT"}, {kPlayer}},
+        {{"2ON2"}, {kWatched}},
         {{"", true}, {kFull, kWatched, kPlayer}},
         {{"", false, true}, {kEmpty, kWatched, kPlayer, kWaiting, kTimedOut, kUnresolved}},
         {{"", false, false, 10}, {kFull, kWatched, kPlayer}},
@@ -417,19 +425,19 @@ TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
     EXPECT_EQ(Addresses(*window->filterModel()), std::vector<std::string>{kTimedOut});
 }
 
-// Tab reaches every control, a screen reader gets a name for each, and no two mnemonics of
-// the window share a letter.
-TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
+// Tab from `first` reaches every control of `top`, a screen reader gets a name for each, and
+// no two of its mnemonics (and those of `menus`) share a letter. Returns how many there are.
+qsizetype ExpectKeyboardAndNames(QWidget* top, QWidget* first, QStringList texts)
 {
-    auto window = OpenWindow();
+    first->setFocus();
     QSet<QWidget*> reached;
-    for (QWidget* widget = window->table(); widget && !reached.contains(widget);
+    for (QWidget* widget = first; widget && !reached.contains(widget);
          widget = QApplication::focusWidget()) {
         reached.insert(widget);
-        Key(widget, Qt::Key_Tab);
+        QTest::keyClick(widget, Qt::Key_Tab);
     }
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(window.get()) || !control->isEnabled() ||
+    for (QWidget* control : top->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(top) || !control->isEnabled() ||
             !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
             continue;
         const std::string name = control->metaObject()->className();
@@ -438,14 +446,13 @@ TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
             QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty())
             << name;
     }
-    QStringList texts;
-    for (const QLabel* label : window->findChildren<QLabel*>())
+    for (const QLabel* label : top->findChildren<QLabel*>())
         if (label->buddy())
             texts.append(label->text());
-    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    for (const QAbstractButton* button : top->findChildren<QAbstractButton*>())
         texts.append(button->text());
-    for (const QAction* menu : window->menuBar()->actions())
-        texts.append(menu->text());
+    for (const QGroupBox* box : top->findChildren<QGroupBox*>())
+        texts.append(box->title());
     QSet<QChar> letters;
     for (const QString& text : texts) {
         const qsizetype amp = text.indexOf(u'&');
@@ -454,7 +461,21 @@ TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
         EXPECT_FALSE(letters.contains(text[amp + 1].toLower())) << text.toStdString();
         letters.insert(text[amp + 1].toLower());
     }
-    EXPECT_GE(letters.size(), 14);
+    return letters.size();
+}
+
+TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
+{
+    auto window = OpenWindow();
+    QStringList menus;
+    for (const QAction* menu : window->menuBar()->actions())
+        menus.append(menu->text());
+    EXPECT_GE(ExpectKeyboardAndNames(window.get(), window->table(), menus), 14);
+    window.reset();
+    PreferencesDialog dialog(m_settings, m_chooser);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_GE(ExpectKeyboardAndNames(&dialog, dialog.findChild<QLineEdit*>("newMaster"), {}), 13);
 }
 
 TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
@@ -463,6 +484,16 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
     for (const bool ok : {false, true}) {
         PreferencesDialog dialog(m_settings, m_chooser);
         dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // Friends by keyboard alone: Return adds a name (once in any letter case), Delete in
+        // the list takes out the one selected.
+        Key(&dialog, Qt::Key_W, Qt::AltModifier);
+        for (const char* name : {"reed", " heron ", "REED"}) {
+            QTest::keyClicks(QApplication::focusWidget(), name);
+            Key(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Delete})
+            Key(QApplication::focusWidget(), key);
         auto* newMaster = dialog.findChild<QLineEdit*>("newMaster");
         QTest::keyClicks(newMaster, "127.0.0.1:27001");
         QTest::keyClick(newMaster, Qt::Key_Return); // adds the master, does not press OK
@@ -477,6 +508,65 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
     EXPECT_EQ(m_settings.gameDir(), "/games/quake");
     EXPECT_EQ(m_settings.playerName(), "Gorm" + QString(27, 'x'));
     EXPECT_EQ(m_settings.team(), "Gorm" + QString(11, 'x'));
+    EXPECT_EQ(m_settings.friends(), QStringList{"heron"});
+}
+
+// The Friends list gathers the servers where a friend plays or watches from the other lists
+// without a refresh of its own, each once as its latest news has it, and marks them and the
+// friends in the players pane for the eye and for screen readers.
+TEST_F(WindowTest, FriendsListGathersTheOtherListsNews)
+{
+    m_settings.setFriends({"gorm", "Heron"});
+    m_settings.addFavourite({"127.0.0.1", 9});
+    auto window = OpenWindow();
+    auto* lists = window->findChild<QListWidget*>();
+    lists->setCurrentRow(MainWindow::Favourites); // asks 127.0.0.1:9, which is silent
+    ServerSource* servers = window->source(MainWindow::Masters);
+    ServerSource* favourites = window->source(MainWindow::Favourites);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !servers->isRunning() && !favourites->isRunning(); }));
+    servers->model()->apply(SampleServers());
+    PlayerInfo heron;
+    heron.name = "HERON";
+    heron.spectator = true;
+    ServerInfo again = SampleServers()[2]; // Gorm's server, a friend watching now
+    again.playerList.append(heron);
+    ServerInfo other = Up("127.0.0.6:27500", 30, 0, 8);
+    other.playerList = {heron};
+    favourites->model()->apply({again, other});
+
+    lists->setCurrentRow(MainWindow::Friends);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
+    EXPECT_EQ(Addresses(*window->filterModel()),
+              (std::vector<std::string>{kPlayer, "127.0.0.6:27500"}));
+    const QString here = "Friends here: Gorm (playing), HERON (watching)";
+    QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(window->table())
+                                     ->tableInterface()
+                                     ->cellAt(0, ServerTableModel::Name);
+    EXPECT_EQ(cell->text(QAccessible::Description), here);
+    const QModelIndex name = window->filterModel()->index(0, ServerTableModel::Name);
+    EXPECT_EQ(name.data(Qt::ToolTipRole), "Duel Hall\n" + here);
+    EXPECT_FALSE(name.data(Qt::DecorationRole).isNull());
+    EXPECT_FALSE(window->source(MainWindow::Recent)->everRefreshed());
+    EXPECT_TRUE(QRegularExpression("^2 servers where friends play or watch, from Servers at "
+                                   "\\d\\d:\\d\\d and Favourites at \\d\\d:\\d\\d")
+                    .match(window->statusBar()->findChild<QLabel*>()->text())
+                    .hasMatch())
+        << window->statusBar()->findChild<QLabel*>()->text().toStdString();
+    auto* players = window->findChild<QTreeWidget*>("players");
+    ASSERT_EQ(players->topLevelItemCount(), 2);
+    EXPECT_EQ(players->topLevelItem(0)->data(0, Qt::AccessibleDescriptionRole), "Friend, playing");
+    EXPECT_EQ(players->topLevelItem(1)->data(0, Qt::AccessibleDescriptionRole), "Friend, watching");
+
+    // Out of Favourites, Gorm's server is as the masters' list has it.
+    lists->setCurrentRow(MainWindow::Favourites);
+    window->table()->setFocus();
+    Key(window->table(), Qt::Key_Delete);
+    lists->setCurrentRow(MainWindow::Friends);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return window->filterModel()
+                   ->index(0, ServerTableModel::Name)
+                   .data(Qt::AccessibleDescriptionRole) == "Friends here: Gorm (playing)";
+    }));
 }
 
 } // namespace

@@ -43,6 +43,7 @@ TEST_F(BrowserSettingsTest, KeepsEveryValueAcrossStores)
         settings.setPlayerName("p\xC3\xA9");
         settings.setTeam("red");
         settings.setSpectator(true);
+        settings.setFriends({"reed"}); // one name is stored as a plain string
         settings.addFavourite(Server(1));
         settings.addFavourite(Server(2));
         settings.addFavourite(Server(1));
@@ -56,6 +57,7 @@ TEST_F(BrowserSettingsTest, KeepsEveryValueAcrossStores)
     EXPECT_EQ(settings.playerName(), "p\xC3\xA9");
     EXPECT_EQ(settings.team(), "red");
     EXPECT_TRUE(settings.spectator());
+    EXPECT_EQ(settings.friends(), QStringList{"reed"});
     EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(1), Server(2)}));
     EXPECT_EQ(settings.routeSettings(), (RouteSettings{0, 25, {{0x0A000003, 30000}}}));
     settings.removeProxy({"proxy.example.org", 30000});
@@ -87,12 +89,14 @@ TEST_F(BrowserSettingsTest, RecentIsNewestFirstWithoutRepeatsAtMostTwentyAndRemo
 TEST_F(BrowserSettingsTest, SkipsHandEditedEntriesThatAreNotAddresses)
 {
     m_store.setValue("favourites", QStringList{"10.0.0.1", "bad host", "10.0.0.1:27500", "x:0"});
+    m_store.setValue("friends", QStringList{" reed", "", "Heron", "REED "});
     m_store.setValue("timeoutMs", "-3");
     m_store.setValue("routes/maxProxies", kMaxRouteProxies + 1);
     m_store.setValue("routes/thresholdMs", "x");
     m_store.setValue("routes/excludedProxies", QStringList{"proxy.example.org", "10.0.0.9"});
     BrowserSettings settings(m_store);
     EXPECT_EQ(settings.favourites(), (QList<Endpoint>{Server(1)}));
+    EXPECT_EQ(settings.friends(), (QStringList{"reed", "Heron"}));
     EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
     EXPECT_EQ(settings.routeSettings(), (RouteSettings{2, 10, {{0x0A000009, 30000}}}));
 }

@@ -221,6 +221,16 @@ ServerContent MakeServerContent(unsigned seed, int index)
     return content;
 }
 
+void AddLatecomer(ServerContent& content)
+{
+    int userId = 1;
+    for (const Client& client : content.clients)
+        userId = std::max(userId, client.userId + 1);
+    content.clients.push_back(
+        {Client::Kind::Player, userId, 0, 0, 25, "latecomer", "base", 4, 4, ""});
+    ++content.players;
+}
+
 std::string StatusReply(const ServerContent& content, int flags)
 {
     if ((flags & (kServerInfo | kPlayers | kSpectators | kTeams)) == 0)

@@ -47,6 +47,9 @@ struct ServerContent {
 // spectator; and fortress servers.
 ServerContent MakeServerContent(unsigned seed, int index);
 
+// One more player on the server: "latecomer", with the next user id.
+void AddLatecomer(ServerContent& content);
+
 // The reply to "status flags" (0 meaning kPlainStatus), header included, ended by a zero byte
 // as current servers do. Spectators and the bot are listed only with kSpectators: with -9999
 // frags, the ping negated and a "\s\" name prefix, or, with kSpectatorsAsPlayers as well,

@@ -74,6 +74,7 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         {"--master-flood", &options.masterFloodSeconds, 0, 600},
         {"--proxies", &options.proxies, 0, 64},
         {"--proxy-delay", &options.proxyDelayMs, 0, 60000},
+        {"--joining-player", &options.joiningPlayerSeconds, 0, 86400},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];

@@ -37,6 +37,8 @@ struct FarmOptions {
     int proxyDelayMs = 10;
     int proxyReportMinMs = 5; // the pings a proxy reports for servers and other proxies
     int proxyReportMaxMs = 80;
+    // After this many seconds one more player, "latecomer", is on every server; 0: never.
+    int joiningPlayerSeconds = 0;
 };
 
 // Reads the arguments after the program name; nullopt with a message on a bad one.

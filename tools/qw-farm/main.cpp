@@ -12,6 +12,7 @@
 //                    [--retry-percent P] [--old-percent P] [--stray] [--junk-entries]
 //                    [--entries-per-datagram N] [--master-flood SECONDS]
 //                    [--proxies N] [--proxy-delay MS] [--proxy-reports MIN-MAX]
+//                    [--joining-player SECONDS]
 //
 // Standard output, line-buffered:
 //   master 127.0.0.1:PORT                      per master
@@ -28,7 +29,8 @@
 // delay of --delays at its place (the first value for the first server line), or else one
 // drawn from --delay. Proxies answer status, k and "pingstatus" after --proxy-delay, and
 // report pings drawn from --proxy-reports for every server (-1 for silent ones) and every
-// other proxy.
+// other proxy. With --joining-player, that many seconds after the start one more player named
+// "latecomer" is on every server, even a full one, so a browser can watch a scoreboard change.
 //
 // Standard error: a summary of what the farm holds when it starts ("... N players and M
 // spectators ..."); when it ends (SIGTERM, SIGINT or after --lifetime seconds), how late the
@@ -399,7 +401,11 @@ int main(int argc, char** argv)
               ping ? Reply::Ping : Reply::Status);
     };
 
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(options.lifetimeSeconds);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + std::chrono::seconds(options.lifetimeSeconds);
+    const Clock::time_point latecomerDue =
+        start + std::chrono::seconds(options.joiningPlayerSeconds);
+    bool latecomerJoined = options.joiningPlayerSeconds == 0;
     std::vector<epoll_event> events(1024);
     char buffer[2048];
     while (!g_stop && Clock::now() < end) {
@@ -419,6 +425,13 @@ int main(int argc, char** argv)
                 &whileWaiting);
         if (ready < 0 && errno != EINTR)
             Die(std::string("epoll_pwait2: ") + std::strerror(errno));
+        if (!latecomerJoined && Clock::now() >= latecomerDue) {
+            latecomerJoined = true;
+            for (Server& server : servers) {
+                AddLatecomer(server.content);
+                server.replies.clear(); // made again, with the latecomer, when next asked
+            }
+        }
         for (int e = 0; e < ready; ++e) {
             const std::uint64_t tag = events[static_cast<std::size_t>(e)].data.u64;
             const auto kind = static_cast<Sender>(tag >> 32);

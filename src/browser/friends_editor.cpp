@@ -1,0 +1,96 @@
+#include "browser/friends_editor.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace fenmarch {
+
+FriendsEditor::FriendsEditor(const QStringList& friends, QWidget* parent)
+    : QGroupBox(QStringLiteral("Fr&iends"), parent), m_name(new QLineEdit(this)),
+      m_list(new QListWidget(this)),
+      m_remove(new QPushButton(QStringLiteral("Remo&ve Friend"), this))
+{
+    auto* nameLabel = new QLabel(QStringLiteral("Ne&w friend:"), this);
+    nameLabel->setBuddy(m_name);
+    m_name->setObjectName(QStringLiteral("friendName"));
+    m_name->setPlaceholderText(QStringLiteral("as the game shows it"));
+    m_name->setAccessibleName(QStringLiteral("New friend"));
+    auto* add = new QPushButton(QStringLiteral("Add &Friend"), this);
+    m_list->setObjectName(QStringLiteral("friends"));
+    m_list->setAccessibleName(QStringLiteral("Friends"));
+    m_list->addItems(friends);
+    m_list->setCurrentRow(friends.isEmpty() ? -1 : 0);
+    for (QPushButton* button : {add, m_remove})
+        button->setAutoDefault(false);
+    m_remove->setEnabled(!friends.isEmpty());
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(nameLabel, 0, 0);
+    layout->addWidget(m_name, 0, 1);
+    layout->addWidget(add, 0, 2);
+    layout->addWidget(m_list, 1, 1);
+    layout->addWidget(m_remove, 1, 2, Qt::AlignTop);
+    m_list->setMaximumHeight(m_list->fontMetrics().lineSpacing() * 6);
+
+    setTabOrder(m_name, add);
+    setTabOrder(add, m_list);
+    setTabOrder(m_list, m_remove);
+
+    connect(add, &QPushButton::clicked, this, &FriendsEditor::add);
+    connect(m_remove, &QPushButton::clicked, this, &FriendsEditor::remove);
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_remove->setEnabled(row >= 0); });
+    m_name->installEventFilter(this);
+    m_list->installEventFilter(this);
+}
+
+QStringList FriendsEditor::friends() const
+{
+    QStringList names;
+    for (int row = 0; row < m_list->count(); ++row)
+        names.append(m_list->item(row)->text());
+    return names;
+}
+
+// Return in a name adds it rather than pressing OK; Delete in the list removes a name.
+bool FriendsEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == m_name && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !m_name->text().trimmed().isEmpty()) {
+            add();
+            return true;
+        }
+        if (watched == m_list && key == Qt::Key_Delete) {
+            remove();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+// A name already listed, in any letter case, is selected rather than repeated.
+void FriendsEditor::add()
+{
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty())
+        return;
+    const QList<QListWidgetItem*> known = m_list->findItems(name, Qt::MatchFixedString);
+    if (known.isEmpty())
+        m_list->addItem(name);
+    m_list->setCurrentItem(known.isEmpty() ? m_list->item(m_list->count() - 1) : known[0]);
+    m_name->clear();
+}
+
+void FriendsEditor::remove()
+{
+    delete m_list->takeItem(m_list->currentRow());
+    m_remove->setEnabled(m_list->currentRow() >= 0);
+}
+
+} // namespace fenmarch

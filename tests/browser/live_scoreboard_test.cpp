@@ -1,0 +1,97 @@
+#include "dialog_fakes.h"
+
+#include "browser/join_flow.h"
+#include "browser/live_scoreboard.h"
+#include "browser/main_window.h"
+#include "browser/server_filter_model.h"
+#include "browser/server_source.h"
+#include "platform/file_replacer.h"
+#include "platform/program_runner.h"
+#include "servers/browser_settings.h"
+#include "servers/farm_process.h"
+#include "servers/join.h"
+#include "support/temp_dir.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace fenmarch {
+namespace {
+
+// The selected server is asked again while it stays selected: a player who joins it shows in
+// the players pane within 6 s, and Space asks at once, while the selection and the players
+// pane's order stay as the player left them. A server that stops answering keeps its last
+// scoreboard, with a note. Nothing is asked while the window is minimised.
+TEST(LiveScoreboard, ShowsAPlayerWhoJoinsTheSelectedServer)
+{
+    constexpr int kJoinMs = 3000;
+    testing::FarmProcess farm({"--servers", "3", "--seed", "5", "--delay", "5-20",
+                               "--joining-player", QString::number(kJoinMs / 1000)});
+    QElapsedTimer sinceFarm;
+    sinceFarm.start();
+    ASSERT_TRUE(farm.ready());
+    testing::TempDir dir;
+    QSettings store(QString::fromStdString((dir / "servers.ini").string()), QSettings::IniFormat);
+    BrowserSettings settings(store);
+    BrowserOptions options;
+    options.masters = farm.masters;
+    options.timeoutMs = 300;
+    AtomicFileReplacer files;
+    DetachedProgramRunner programs;
+    const ServerJoiner joiner(files, programs, "/nonexistent/fenmarch");
+    testing::RecordingMessages messages;
+    testing::FixedChooser chooser;
+    JoinFlow flow(settings, {}, joiner, messages, chooser);
+    MainWindow window(settings, options, flow, chooser);
+    window.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ServerSource* source = window.source(MainWindow::Masters);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->model()->answered() == 3; }));
+
+    QTableView* table = window.table();
+    QTest::keyClick(table, Qt::Key_Down); // the player's own choice, not the top row
+    const auto selected = [&] { return window.filterModel()->server(table->currentIndex().row()); };
+    const QString chosen = selected().address;
+    auto* players = window.findChild<QTreeWidget*>("players");
+    players->sortByColumn(2, Qt::AscendingOrder); // by time on the server
+    const auto latecomerShown = [&] {
+        return !players->findItems("latecomer", Qt::MatchExactly).isEmpty();
+    };
+    EXPECT_FALSE(latecomerShown());
+    ASSERT_TRUE(QTest::qWaitFor(latecomerShown, kJoinMs + 6000 - int(sinceFarm.elapsed())));
+    EXPECT_EQ(selected().address, chosen);
+    EXPECT_EQ(selected().players, players->topLevelItemCount() - selected().spectators);
+    EXPECT_EQ(players->sortColumn(), 2);
+
+    QTest::keyClick(table, Qt::Key_Down);
+    ASSERT_FALSE(latecomerShown()); // as the refresh found the server
+    QElapsedTimer asked;
+    asked.start();
+    QTest::keyClick(table, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor(latecomerShown));
+    EXPECT_LT(asked.elapsed(), LiveScoreboard::kSettleMs);
+
+    // Nothing is asked while the window is minimised.
+    farm.stop();
+    const auto* note = window.findChild<QLabel*>("note");
+    const auto silenceNoted = [&] {
+        return note->isVisibleTo(&window) && note->text().startsWith("No answer since ");
+    };
+    window.showMinimized();
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::Key_Space))
+            action->trigger();
+    QTest::qWait(1000);
+    EXPECT_FALSE(silenceNoted());
+    window.showNormal();
+    EXPECT_TRUE(QTest::qWaitFor(silenceNoted));
+    EXPECT_TRUE(latecomerShown());
+}
+
+} // namespace
+} // namespace fenmarch
