@@ -135,8 +135,8 @@ struct ServerQuery::Private {
     std::deque<int> pingStatusSends;
     std::deque<Deadline> pingStatusDue;
     int proxyAsksDone = 0;
-    QList<std::pair<QString, int>> reports;             // proxies that answered, with their entries
-    QList<std::pair<QString, QString>> resolvedProxies; // proxies asked by name, and addresses
+    QList<std::pair<QString, int>> reports; // proxies that answered, with their entries
+    QList<std::pair<QString, ServerAddress>> resolvedProxies; // proxies asked by name
     QList<ServerRoute> changedRoutes;
     bool routesComputed = false; // since the last delivery
 
@@ -680,7 +680,7 @@ void ServerQuery::start(const Request& request)
                 d->askProxy(address);
                 d->addServer(address, QString(), false);
                 if (ParseIpv4Literal(endpoint.host).isNull())
-                    d->resolvedProxies.append({endpoint.toString(), address.toString()});
+                    d->resolvedProxies.append({endpoint.toString(), address});
             },
             [](const QString&) {});
     }

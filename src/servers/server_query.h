@@ -108,9 +108,9 @@ signals:
     // routes are computed from, for offering the player other routes than the best
     // (RouteGraph::routesTo()). A copy that shares its data until the refresh changes it.
     void routeGraphChanged(const fenmarch::RouteGraph& graph);
-    // With routes on: a proxy of the request given by name ("host:port" as asked) has the
-    // address "a.b.c.d:port".
-    void proxyResolved(const QString& endpoint, const QString& address);
+    // With routes on: a proxy of the request given by name ("host:port" as asked) has this
+    // address.
+    void proxyResolved(const QString& endpoint, fenmarch::ServerAddress address);
     // The refresh has ended: every server answered or timed out, or stop() was called.
     void finished();
 

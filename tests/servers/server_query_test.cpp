@@ -270,8 +270,9 @@ TEST(ServerQuery, FindsTheRouteThroughAFasterProxyAndAsksProxiesOnlyWithRoutesOn
     RouteGraph graph;
     QObject::connect(&query, &ServerQuery::routeGraphChanged,
                      [&](const RouteGraph& latest) { graph = latest; });
-    QObject::connect(&query, &ServerQuery::proxyResolved,
-                     [&](const QString& e, const QString& a) { reports.append(e + " is " + a); });
+    QObject::connect(&query, &ServerQuery::proxyResolved, [&](const QString& e, ServerAddress a) {
+        reports.append(e + " is " + a.toString());
+    });
     QObject::connect(&query, &ServerQuery::routesChanged, [&](const QList<ServerRoute>& changed) {
         for (const ServerRoute& route : changed)
             routes.insert(route.server.key(), route);
