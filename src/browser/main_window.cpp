@@ -39,7 +39,7 @@ const QString kGeometry = QStringLiteral("window/geometry");
 const QString kHeader = QStringLiteral("window/header");
 // The columns the saved header describes: a header saved for other columns is dropped.
 const QString kHeaderColumns = QStringLiteral("window/headerColumns");
-const QString kColumns = QStringLiteral("name,address,mode,map,players,status,ping,game");
+const QString kColumns = QStringLiteral("name,address,mode,map,players,status,ping,route,game");
 const QString kMainSplitter = QStringLiteral("window/mainSplitter");
 const QString kTableSplitter = QStringLiteral("window/tableSplitter");
 const QString kDetailsSplitter = QStringLiteral("window/detailsSplitter");
@@ -189,7 +189,7 @@ void MainWindow::buildWidgets()
         {ServerTableModel::Name, 270},   {ServerTableModel::Address, 140},
         {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
         {ServerTableModel::Players, 65}, {ServerTableModel::Status, 90},
-        {ServerTableModel::Ping, 80}};
+        {ServerTableModel::Ping, 80},    {ServerTableModel::Route, 70}};
     for (const auto& [column, width] : widths)
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
@@ -348,6 +348,8 @@ ServerQuery::Request MainWindow::requestFor(Source source) const
         request.servers = m_settings.recent();
         break;
     }
+    request.routes = m_settings.routeSettings();
+    request.proxies = m_settings.proxies();
     return request;
 }
 

@@ -1,5 +1,7 @@
 #include "browser/server_table_model.h"
 
+#include "browser/route_text.h"
+
 #include <QFont>
 
 #include <algorithm>
@@ -50,7 +52,8 @@ int PlayerCount(const ServerInfo& server)
     return server.status == ServerStatus::Up ? server.players : 0;
 }
 
-QString PingText(const ServerInfo& server)
+// `ping` is the effective one.
+QString PingText(const ServerInfo& server, int ping)
 {
     switch (server.status) {
     case ServerStatus::Waiting:
@@ -62,7 +65,7 @@ QString PingText(const ServerInfo& server)
     case ServerStatus::Up:
         break;
     }
-    return QString::number(server.ping);
+    return QString::number(ping);
 }
 
 // A server that answered shows its name; one that could not be asked says why.
@@ -91,8 +94,8 @@ QString PlayersText(const ServerInfo& server)
     return text;
 }
 
-// What a screen reader says for a cell whose text is terse.
-QString AccessibleText(const ServerInfo& server, int column)
+// What a screen reader says for a cell whose text is terse; `ping` is the effective one.
+QString AccessibleText(const ServerInfo& server, int column, int ping, const ServerRoute* route)
 {
     if (server.status == ServerStatus::Up && !server.proxy && column == ServerTableModel::Players) {
         QString text =
@@ -103,12 +106,17 @@ QString AccessibleText(const ServerInfo& server, int column)
                         .arg(server.spectators == 1 ? "" : "s");
         return text;
     }
-    if (server.status == ServerStatus::Up && column == ServerTableModel::Ping)
-        return QStringLiteral("%1 ms").arg(server.ping);
+    const bool up = server.status == ServerStatus::Up;
+    if (up && column == ServerTableModel::Ping && route && route->viaProxies)
+        return RouteSentence(up, server.proxy, route);
+    if (up && column == ServerTableModel::Ping)
+        return QStringLiteral("%1 ms").arg(ping);
+    if (column == ServerTableModel::Route)
+        return RouteSentence(up, server.proxy, route);
     return {};
 }
 
-QString Text(const ServerInfo& s, int column)
+QString Text(const ServerInfo& s, int column, int ping, const ServerRoute* route)
 {
     switch (column) {
     case ServerTableModel::Name:
@@ -124,7 +132,9 @@ QString Text(const ServerInfo& s, int column)
     case ServerTableModel::Status:
         return s.status == ServerStatus::Up ? s.matchStatus : QString();
     case ServerTableModel::Ping:
-        return PingText(s);
+        return PingText(s, ping);
+    case ServerTableModel::Route:
+        return RouteCellText(s.status == ServerStatus::Up, s.proxy, route);
     case ServerTableModel::GameDir:
         return s.gameDir;
     }
@@ -154,24 +164,30 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
         return {};
     const ServerInfo& s = m_rows[index.row()].info;
     const bool up = s.status == ServerStatus::Up;
+    const ServerRoute* route = this->route(index.row());
+    const int ping = this->ping(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return Text(s, index.column());
+        return Text(s, index.column(), ping, route);
     case Qt::ToolTipRole:
         if (index.column() == Address && AddressText(s) != s.address && !s.address.isEmpty())
             return QStringLiteral("%1 (%2)").arg(AddressText(s), s.address);
-        return Text(s, index.column());
+        if (index.column() == Ping || index.column() == ServerTableModel::Route)
+            if (const QString text = AccessibleText(s, index.column(), ping, route);
+                !text.isEmpty())
+                return text;
+        return Text(s, index.column(), ping, route);
     case Qt::AccessibleTextRole:
-        if (const QString text = AccessibleText(s, index.column()); !text.isEmpty())
+        if (const QString text = AccessibleText(s, index.column(), ping, route); !text.isEmpty())
             return text;
-        return Text(s, index.column());
+        return Text(s, index.column(), ping, route);
     case RawTextRole:
         if (index.column() == Name && up)
             return s.rawName;
         break;
     case PingRole:
         if (index.column() == Ping && up)
-            return s.ping;
+            return ping;
         break;
     case Qt::FontRole:
         // The reason a server could not be asked stands where its name would be.
@@ -208,6 +224,8 @@ QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("Status");
     case Ping:
         return QStringLiteral("Ping (ms)");
+    case Route:
+        return QStringLiteral("Route");
     case GameDir:
         return QStringLiteral("Game");
     }
@@ -238,7 +256,7 @@ void ServerTableModel::apply(const QList<ServerInfo>& servers)
         int& row = m_index[keyOf(server)];
         if (m_index.size() != known) {
             row = first + static_cast<int>(added.size());
-            added.append({server, AddressOrder(server.address), ++m_revision});
+            added.append({server, {}, AddressOrder(server.address), ++m_revision});
             continue;
         }
         Row& old = row < first ? m_rows[row] : added[row - first];
@@ -259,6 +277,29 @@ void ServerTableModel::apply(const QList<ServerInfo>& servers)
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
     m_rows.append(std::move(added));
     endInsertRows();
+}
+
+int ServerTableModel::ping(int row) const
+{
+    const Row& r = m_rows[row];
+    return r.route && r.route->viaProxies ? r.route->best.totalPing : r.info.ping;
+}
+
+void ServerTableModel::applyRoutes(const QList<ServerRoute>& routes)
+{
+    int firstChanged = std::numeric_limits<int>::max();
+    int lastChanged = -1;
+    for (const ServerRoute& route : routes) {
+        const int row = rowOf(route.server.toString());
+        if (row < 0)
+            continue;
+        m_rows[row].route = route;
+        m_rows[row].revision = ++m_revision;
+        firstChanged = std::min(firstChanged, row);
+        lastChanged = std::max(lastChanged, row);
+    }
+    if (lastChanged >= 0)
+        emit dataChanged(index(firstChanged, 0), index(lastChanged, ColumnCount - 1));
 }
 
 void ServerTableModel::remove(const QString& key)

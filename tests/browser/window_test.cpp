@@ -95,18 +95,33 @@ QList<ServerInfo> SampleServers()
             unresolved};
 }
 
+// kEmpty (100 ms away) is 8 ms through a proxy, the timed-out server is reached through two;
+// the player's server and the proxy are joined directly; the others have no route yet, and a
+// route for a server not listed is dropped.
+QList<ServerRoute> SampleRoutes()
+{
+    const ServerAddress empty{0x7F000002, 27500}, timedOut{0x7F000003, 27500};
+    const ServerAddress p1{0x7F000014, 30000}, p2{0x7F000015, 30000};
+    return {{empty, 100, {empty, {p1}, {3, 5}, 8}, true},
+            {timedOut, -1, {timedOut, {p1, p2}, {3, 7, 30}, 40}, true},
+            {{0x7F00000A, 27500}, 9, {}, false},
+            {{0x7F000005, 30000}, 1, {}, false},
+            {{0x7F000063, 27500}, 50, {}, false}};
+}
+
 // The sample's rows as the Address column shows them.
 const std::string kEmpty = "127.0.0.2:27500", kTimedOut = "127.0.0.3:27500",
                   kPlayer = "127.0.0.10:27500", kWaiting = "127.0.0.9:27500",
                   kFull = "127.0.0.2:27501", kWatched = "localhost:27500",
                   kProxy = "127.0.0.5:30000", kUnresolved = "nowhere.invalid:27500";
 
-// The sample servers in a table, seen through the filter and sort model.
+// The sample servers and their routes in a table, seen through the filter and sort model.
 class SampleView : public ::testing::Test {
 protected:
     SampleView()
     {
         table.apply(SampleServers());
+        table.applyRoutes(SampleRoutes());
         view.setServerModel(&table);
     }
     ServerTableModel table;
@@ -115,7 +130,8 @@ protected:
 
 // Equal values go by numeric address, and servers that did not answer stay last in both
 // directions (waiting, then timed out or unresolved), so the order survives a refresh that
-// brings the same servers in another order.
+// brings the same servers in another order. Ping shows and sorts by the ping of the route
+// taken; Route sorts by the number of proxies, then by that ping.
 TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
 {
     const std::pair<int, std::vector<QString>> cells[] = {
@@ -123,16 +139,21 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
         {ServerTableModel::Name,
          {"Empty One", "no answer", "Duel Hall", "", "Full House", "arena", "Relay",
           "Host not found"}},
+        {ServerTableModel::Ping, {"8", "timeout", "9", "…", "10", "10", "1", "no address"}},
+        {ServerTableModel::Route, {"8 via 1", "40 via 2", "direct", "", "", "", "", ""}},
     };
     for (const auto& [column, texts] : cells)
         for (int row = 0; row < table.rowCount(); ++row)
             EXPECT_EQ(table.index(row, column).data().toString(), texts[row]) << row;
+    EXPECT_EQ(table.index(0, ServerTableModel::Ping).data(Qt::ToolTipRole),
+              "8 ms through 127.0.0.20:30000; 100 ms direct");
     EXPECT_EQ(table.answered(), 5);
     EXPECT_EQ(table.players(), 17);
     const std::vector<std::string> unanswered{kWaiting, kTimedOut, kUnresolved};
     const std::tuple<int, Qt::SortOrder, std::vector<std::string>> cases[] = {
-        {ServerTableModel::Ping, Qt::AscendingOrder, {kPlayer, kFull, kWatched, kEmpty}},
-        {ServerTableModel::Ping, Qt::DescendingOrder, {kEmpty, kFull, kWatched, kPlayer}},
+        {ServerTableModel::Ping, Qt::AscendingOrder, {kEmpty, kPlayer, kFull, kWatched}},
+        {ServerTableModel::Ping, Qt::DescendingOrder, {kFull, kWatched, kPlayer, kEmpty}},
+        {ServerTableModel::Route, Qt::AscendingOrder, {kPlayer, kFull, kWatched, kEmpty}},
         {ServerTableModel::Name, Qt::AscendingOrder, {kWatched, kPlayer, kEmpty, kFull}},
         {ServerTableModel::Address, Qt::DescendingOrder, {kPlayer, kWatched, kFull, kEmpty}},
         {ServerTableModel::Players, Qt::DescendingOrder, {kFull, kPlayer, kWatched, kEmpty}},
@@ -146,6 +167,7 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
         EXPECT_EQ(Addresses(view), expected) << column << " " << order;
         table.clear();
         table.apply(reversed);
+        table.applyRoutes(SampleRoutes());
         EXPECT_EQ(Addresses(view), expected) << column << " " << order << " after a refresh";
         std::reverse(reversed.begin(), reversed.end());
     }
@@ -170,8 +192,8 @@ TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
     EXPECT_EQ(table.players(), 3);
 }
 
-// Batches of changes placed one by one give the order a fresh sort gives, and a row held by
-// a persistent index (the view's current row) stays on its server.
+// Batches of changes, records and routes, placed one by one give the order a fresh sort
+// gives, and a row held by a persistent index (the view's current row) stays on its server.
 TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
 {
     std::mt19937 random(7);
@@ -191,10 +213,21 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
         const QPersistentModelIndex held = view.index(view.rowCount() / 2, 0);
         const QString heldServer = held.isValid() ? view.server(held.row()).address : "";
         table.apply(batch);
+        QList<ServerRoute> routes;
+        for (int n = 0; n < 20; ++n) {
+            const quint32 i = random() % 400;
+            const ServerAddress server{0x7F000000 + i / 200 * 256 + i % 200, 27500};
+            routes.append({server,
+                           30,
+                           {server, {{0x0A000001, 30000}}, {}, int(random() % 40)},
+                           random() % 2 == 0});
+        }
+        table.applyRoutes(routes);
         if (round % 7 == 3)
             view.setFilter({"", round % 2 == 1, false, 30});
         if (round % 5 == 4)
-            view.sort(ServerTableModel::Players, Qt::DescendingOrder);
+            view.sort(round % 10 == 4 ? ServerTableModel::Players : ServerTableModel::Route,
+                      Qt::DescendingOrder);
         ServerFilterModel fresh;
         fresh.setFilter(view.filter());
         fresh.sort(view.sortColumn(), view.sortOrder());
@@ -218,7 +251,7 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         {{"nowhere"}, {kUnresolved}},
         {{"", true}, {kFull, kWatched, kPlayer}},
         {{"", false, true}, {kEmpty, kWatched, kPlayer, kWaiting, kTimedOut, kUnresolved}},
-        {{"", false, false, 10}, {kFull, kWatched, kPlayer}},
+        {{"", false, false, 10}, {kEmpty, kFull, kWatched, kPlayer}},
         {{"", false, false, 0, true},
          {kEmpty, kFull, kWatched, kProxy, kPlayer, kWaiting, kTimedOut, kUnresolved}},
         {{"house", true, true}, {}},
