@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/listed_proxies.h"
+#include "browser/route_choices.h"
 #include "servers/browser_options.h"
 #include "servers/server_info.h"
 #include "servers/server_query.h"
@@ -23,14 +25,16 @@ class BrowserSettings;
 class DirectoryChooser;
 class FilterBar;
 class JoinFlow;
+class JoinThroughMenu;
+class RouteDetails;
 class ServerDetails;
 class ServerFilterModel;
 class ServerSource;
 
 // "Fenmarch Servers": the servers of the masters, Favourites and Recent in a sortable,
-// filtered table (names in the game's colours, pings coloured by band), the selected
-// server's players and rules, and Join. Everything is reachable by keyboard and named for
-// screen readers.
+// filtered table (names in the game's colours, pings coloured by band, routes through
+// proxies), the selected server's players, rules and route, and Join. Everything is
+// reachable by keyboard and named for screen readers.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -76,7 +80,17 @@ private:
     void selectTopRow();
 
     const ServerInfo* selectedServer() const;
+    // The selected server's route, or nullptr while none is known.
+    const ServerRoute* selectedRoute() const;
+    // Joins the selected server by the route the table shows for it.
     void join(bool spectator);
+    // Joins the selected server through `route`'s proxies, or directly when it has none.
+    void joinThrough(bool spectator, const ProxyRoute& route);
+    QList<RouteChoice> joinThroughChoices() const;
+    // The player's own proxies whose addresses are known.
+    QList<ServerAddress> yourProxies() const;
+    // Leaves a proxy out of every route, or takes it back, and has the routes chosen anew.
+    void setProxyExcluded(ServerAddress proxy, bool excluded);
     void addSelectedToFavourites();
     void addFavouriteByAddress();
     // Delete: takes the selected server out of Favourites or Recent.
@@ -92,6 +106,7 @@ private:
     bool m_recentStale = false;
     bool m_followTop = true;     // the top row stays selected until the player moves
     bool m_selectingTop = false; // the window itself is moving the selection
+    ListedProxies m_listedProxies;
 
     QListWidget* m_sourceList = nullptr;
     QLineEdit* m_newFavourite = nullptr;
@@ -99,6 +114,7 @@ private:
     QTableView* m_table = nullptr;
     ServerFilterModel* m_filter = nullptr;
     ServerDetails* m_details = nullptr;
+    RouteDetails* m_routeDetails = nullptr;
     QSplitter* m_mainSplitter = nullptr;
     QSplitter* m_tableSplitter = nullptr;
     QLabel* m_status = nullptr;
@@ -107,6 +123,9 @@ private:
 
     QAction* m_join = nullptr;
     QAction* m_joinSpectator = nullptr;
+    QAction* m_joinDirectly = nullptr;
+    JoinThroughMenu* m_joinThrough = nullptr;
+    QAction* m_excludeProxy = nullptr;
     QAction* m_addFavourite = nullptr;
     QAction* m_remove = nullptr;
     QAction* m_refresh = nullptr;

@@ -2,6 +2,7 @@
 
 #include "browser/browser_dialogs.h"
 #include "browser/join_flow.h"
+#include "browser/join_through_menu.h"
 #include "browser/main_window.h"
 #include "browser/preferences_dialog.h"
 #include "browser/server_filter_model.h"
@@ -10,6 +11,7 @@
 #include "platform/file_replacer.h"
 #include "platform/program_runner.h"
 #include "servers/browser_settings.h"
+#include "servers/farm_process.h"
 #include "servers/join.h"
 #include "support/temp_dir.h"
 
@@ -23,8 +25,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -297,6 +301,14 @@ protected:
         return window;
     }
 
+    // The offscreen platform hands the activation of closed menus to their windows late.
+    static bool Reactivate(QWidget* window)
+    {
+        QTest::qWait(50);
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
+
     void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(widget, key, modifiers);
@@ -351,8 +363,9 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
     EXPECT_EQ(window->filterModel()->filter().text, "dm");
 }
 
-// Return joins the top row, which follows the best ping, never a proxy, until the player
-// moves; Shift+Return joins as a spectator.
+// Return joins the top row, which follows the best ping (through a route where one is
+// taken), never a proxy, until the player moves; Shift+Return joins as a spectator and
+// Ctrl+Return directly.
 TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
 {
     auto window = OpenWindow();
@@ -362,17 +375,24 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
         emit servers->changed(); // as the refresh hands a batch over
     };
     arrive(SampleServers());
+    servers->model()->applyRoutes(SampleRoutes());
+    emit servers->changed();
     QTableView* table = window->table();
     const auto joined = [this] { return m_files.writes.back().second; };
-    const auto connect = [](const std::string& address, char spectator = '0') {
-        return "spectator \"" + std::string(1, spectator) +
-               "\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
+    const auto connect = [](const std::string& address, char spectator = '0',
+                            const std::string& prx = "") {
+        return "spectator \"" + std::string(1, spectator) + "\"\r\nsetinfo prx \"" + prx +
+               "\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
     };
+    const std::string proxy = "127.0.0.20:30000"; // kEmpty's route
 
+    // The top row is the fastest by its route, joined through it unless asked to go directly.
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(joined(), connect(kPlayer));
+    EXPECT_EQ(joined(), connect(proxy, '0', kEmpty));
+    Key(table, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(joined(), connect(kEmpty));
     Key(table, Qt::Key_C, Qt::ControlModifier); // the current cell's readable text
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Duel Hall");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Empty One");
     auto* showProxies = window->findChild<QCheckBox*>("showProxies");
     Key(table, Qt::Key_X, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return showProxies->isChecked(); }));
@@ -384,15 +404,15 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     Key(table, Qt::Key_Down);
     arrive({Up("127.0.0.8:27500", 2, 2, 8)});
     Key(table, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(joined(), connect(kPlayer, '1'));
-    EXPECT_EQ(m_programs.starts, 3);
+    EXPECT_EQ(joined(), connect(proxy, '1', kEmpty));
+    EXPECT_EQ(m_programs.starts, 4);
     EXPECT_EQ(m_settings.recent().size(), 2);
 
     Key(table, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.10", 27500}}));
+    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.2", 27500}}));
     Key(table, Qt::Key_Home, Qt::ControlModifier); // the proxy, picked: still not joined
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(m_files.writes.size(), 3u);
+    EXPECT_EQ(m_files.writes.size(), 4u);
     EXPECT_FALSE(window->findChild<QPushButton*>("join")->isEnabled());
 
     Key(table, Qt::Key_F, Qt::ControlModifier);
@@ -404,6 +424,83 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     EXPECT_EQ(window->filterModel()->rowCount(), 10);
     EXPECT_EQ(QApplication::focusWidget(), table);
     EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
+// A server 200 ms away is 30 ms through a proxy 10 ms away that reports 20 ms to it. Return
+// joins through the proxy, Ctrl+Return directly, Join Through (Shift+F10, H) also offers the
+// player's own silent proxy; excluding the proxy from the route legs makes the server direct
+// at once, and the Exclude Proxy toggle on the proxy's row takes it back. The proxy the
+// masters listed is remembered and asked for Favourites as well.
+TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl)
+{
+    testing::FarmProcess farm({"--servers", "1", "--delay", "200-200", "--proxies", "1",
+                               "--proxy-delay", "10", "--proxy-reports", "20-20"});
+    ASSERT_TRUE(farm.ready());
+    const std::string server = farm.servers[0].toString().toStdString();
+    const std::string proxy = farm.proxies[0].toString().toStdString();
+    m_settings.setMasters(farm.masters);
+    m_settings.addFavourite(farm.servers[0]);
+    m_settings.addProxy({"127.0.0.1", 9}); // where nothing answers
+    m_options.masters.clear();
+    m_options.timeoutMs = 1000;
+    auto window = OpenWindow();
+    QTableView* table = window->table();
+    const auto cell = [&](int row, int column) {
+        return window->filterModel()->index(row, column).data().toString();
+    };
+    // "30 via 1" on an idle machine: pings are never less than the true round trip.
+    const QRegularExpression routed("^(\\d+) via 1$");
+    const auto routedPing = [&](int row) {
+        const QRegularExpressionMatch match = routed.match(cell(row, ServerTableModel::Route));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return routedPing(0) >= 30 && table->currentIndex().isValid(); }, 5000));
+    EXPECT_LT(routedPing(0), 200);
+    EXPECT_EQ(cell(0, ServerTableModel::Ping).toInt(), routedPing(0));
+    const auto joined = [&](const std::string& address, const std::string& prx) {
+        return "spectator \"0\"\r\nsetinfo prx \"" + prx + "\"\r\ncl_proxyaddr \"\"\r\nconnect " +
+               address + "\r\n";
+    };
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(m_files.writes.back().second, joined(proxy, server));
+    Key(table, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(m_files.writes.back().second, joined(server, ""));
+    Key(table, Qt::Key_F10, Qt::ShiftModifier);
+    for (const Qt::Key item : {Qt::Key_H, Qt::Key_2}) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+        Key(QApplication::activePopupWidget(), item);
+    }
+    EXPECT_EQ(m_files.writes.back().second, joined("127.0.0.1:9", server));
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
+              server + " handed to the launcher, through 127.0.0.1:9 (ping unknown).");
+    ASSERT_TRUE(Reactivate(window.get()));
+
+    Key(table, Qt::Key_G, Qt::AltModifier); // the route legs, the first one current
+    Key(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0, ServerTableModel::Route) == "direct"; }));
+    EXPECT_EQ(m_settings.routeSettings().excluded,
+              QList<ServerAddress>{*NumericAddress(QString::fromStdString(proxy))});
+    EXPECT_GE(cell(0, ServerTableModel::Ping).toInt(), 200);
+    table->setFocus();
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(m_files.writes.back().second, joined(server, ""));
+    Key(table, Qt::Key_X, Qt::AltModifier); // Show proxies: the proxy is the top row
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
+    Key(table, Qt::Key_Home, Qt::ControlModifier);
+    Key(table, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+    Key(QApplication::activePopupWidget(), Qt::Key_X);
+    ASSERT_TRUE(Reactivate(window.get()));
+    EXPECT_TRUE(m_settings.routeSettings().excluded.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(1) >= 30; }));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->source(MainWindow::Masters)->isRunning(); }));
+    EXPECT_EQ(m_store.value("routes/listedProxies").toStringList(),
+              QStringList{QString::fromStdString(proxy)});
+    window->findChild<QListWidget*>()->setCurrentRow(MainWindow::Favourites);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(0) >= 30; }, 5000));
+    EXPECT_EQ(m_files.writes.size(), 4u);
 }
 
 // A favourite typed by name (port 27500 unless given), one whose name is not found, and the
