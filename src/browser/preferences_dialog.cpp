@@ -1,6 +1,7 @@
 #include "browser/preferences_dialog.h"
 
 #include "browser/browser_dialogs.h"
+#include "browser/route_preferences.h"
 #include "servers/browser_settings.h"
 #include "servers/connect_file.h"
 
@@ -118,11 +119,13 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
                             this);
     note->setWordWrap(true);
 
+    auto* routes = new RoutePreferences(settings, this); // made before the buttons: tab order
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mastersBox);
     layout->addLayout(form);
     layout->addWidget(note);
+    layout->addWidget(routes);
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &PreferencesDialog::addMaster);

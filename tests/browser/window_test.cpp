@@ -590,9 +590,23 @@ TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
 TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
 {
     m_chooser.answer = "/games/quake";
+    m_settings.addProxy({"10.0.0.9", 30000});
+    m_settings.setProxyExcluded({0x0A000001, 30000}, true);
     for (const bool ok : {false, true}) {
         PreferencesDialog dialog(m_settings, m_chooser);
         dialog.show();
+        // Routes: a proxy refused, one added with the usual port, the old one removed, the
+        // excluded one included again, one more proxy per route and a millisecond more.
+        auto* newProxy = dialog.findChild<QLineEdit*>("newProxy");
+        for (const char* proxy : {"not a proxy!", "10.0.0.2"}) {
+            QTest::keyClicks(newProxy, proxy);
+            QTest::keyClick(newProxy, Qt::Key_Return);
+        }
+        QTest::keyClick(dialog.findChild<QListWidget*>("proxies"), Qt::Key_Home);
+        for (const char* button : {"removeProxy", "includeAgain"})
+            dialog.findChild<QPushButton*>(button)->click();
+        for (const char* box : {"maxProxies", "threshold"})
+            QTest::keyClick(dialog.findChild<QWidget*>(box), Qt::Key_Up);
         auto* newMaster = dialog.findChild<QLineEdit*>("newMaster");
         QTest::keyClicks(newMaster, "127.0.0.1:27001");
         QTest::keyClick(newMaster, Qt::Key_Return); // adds the master, does not press OK
@@ -607,6 +621,8 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
     EXPECT_EQ(m_settings.gameDir(), "/games/quake");
     EXPECT_EQ(m_settings.playerName(), "Gorm" + QString(27, 'x'));
     EXPECT_EQ(m_settings.team(), "Gorm" + QString(11, 'x'));
+    EXPECT_EQ(m_settings.proxies(), (QList<Endpoint>{{"10.0.0.2", 30000}}));
+    EXPECT_EQ(m_settings.routeSettings(), (RouteSettings{3, 11, {}}));
 }
 
 } // namespace
