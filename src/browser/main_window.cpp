@@ -245,6 +245,7 @@ void MainWindow::buildWidgets()
     m_details = new ServerDetails(this);
     m_routeDetails = new RouteDetails(this);
     m_details->addWidget(m_routeDetails);
+    m_details->setStretchFactor(0, 4); // the players keep the widest part
     m_details->setStretchFactor(2, 2);
     connect(m_routeDetails, &RouteDetails::excludeRequested, this,
             [this](ServerAddress proxy) { setProxyExcluded(proxy, true); });

@@ -102,9 +102,12 @@ void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route)
 void RouteDetails::addLeg(const QString& from, const QString& to, const QString& ping,
                           std::optional<ServerAddress> proxy)
 {
+    // Each leg starts where the one above ended: only the first names its start, so that the
+    // narrow pane shows every address whole. The tooltip and a screen reader get both ends.
     const QString leg = from + QStringLiteral(" → ") + to;
-    auto* item = new QTreeWidgetItem(m_legs, {leg, ping});
-    item->setToolTip(0, leg); // the pane is narrow
+    auto* item =
+        new QTreeWidgetItem(m_legs, {from == kYou ? leg : QStringLiteral("→ ") + to, ping});
+    item->setToolTip(0, leg);
     item->setData(
         0, Qt::AccessibleTextRole,
         QStringLiteral("from %1 to %2").arg(from == kYou ? QStringLiteral("you") : from, to));

@@ -13,9 +13,9 @@ namespace fenmarch {
 
 struct ServerInfo;
 
-// "Route legs": the selected server's way from the player, leg by leg (You → proxy → ... →
-// server) with the ping of each, the total and the direct ping; for a proxy, the player's
-// leg to it. "Exclude Proxy" leaves the proxy of the selected leg (the one it leads to, or
+// "Route legs": the selected server's way from the player, leg by leg (You → proxy, → proxy,
+// ..., → server) with the ping of each, the total and the direct ping; for a proxy, the
+// player's leg to it. "Exclude Proxy" leaves the proxy of the selected leg (the one it leads to, or
 // for the last leg the one it starts from) out of every route.
 class RouteDetails final : public QWidget {
     Q_OBJECT
