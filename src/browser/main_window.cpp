@@ -129,9 +129,8 @@ void MainWindow::buildActions()
     m_excludeProxy = new QAction(QStringLiteral("E&xclude Proxy"), this);
     m_excludeProxy->setCheckable(true);
     connect(m_excludeProxy, &QAction::triggered, this, [this](bool excluded) {
-        if (const ServerInfo* server = selectedServer())
-            if (const std::optional<ServerAddress> proxy = NumericAddress(server->address))
-                setProxyExcluded(*proxy, excluded);
+        if (const std::optional<ServerAddress> proxy = selectedProxy())
+            setProxyExcluded(*proxy, excluded);
     });
     m_addFavourite = Action(QStringLiteral("Add to &Favourites"), Qt::CTRL | Qt::Key_D, this);
     connect(m_addFavourite, &QAction::triggered, this, &MainWindow::addSelectedToFavourites);
@@ -444,7 +443,7 @@ void MainWindow::updateStatus()
 void MainWindow::updateDetails(bool force)
 {
     const ServerInfo* server = selectedServer();
-    m_routeDetails->showRoute(server, selectedRoute());
+    m_routeDetails->showRoute(server, selectedRoute(), isExcluded(selectedProxy()));
     const QString key = server ? ServerTableModel::keyOf(*server) : QString();
     const ServerStatus status = server ? server->status : ServerStatus::Waiting;
     if (!force && key == m_shownKey && status == m_shownStatus)
@@ -462,10 +461,9 @@ void MainWindow::updateActions()
     m_joinSpectator->setEnabled(joinable);
     m_joinDirectly->setEnabled(joinable);
     m_joinThrough->menuAction()->setEnabled(joinable);
-    const std::optional<ServerAddress> proxy =
-        server && server->proxy ? NumericAddress(server->address) : std::nullopt;
+    const std::optional<ServerAddress> proxy = selectedProxy();
     m_excludeProxy->setEnabled(proxy.has_value());
-    m_excludeProxy->setChecked(proxy && m_settings.routeSettings().excluded.contains(*proxy));
+    m_excludeProxy->setChecked(isExcluded(proxy));
     m_addFavourite->setEnabled(server && currentSource() != Favourites);
     m_remove->setEnabled(server && currentSource() != Masters);
 }
@@ -544,6 +542,17 @@ void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)
                              kMessageMs);
 }
 
+std::optional<ServerAddress> MainWindow::selectedProxy() const
+{
+    const ServerInfo* server = selectedServer();
+    return server && server->proxy ? NumericAddress(server->address) : std::nullopt;
+}
+
+bool MainWindow::isExcluded(std::optional<ServerAddress> proxy) const
+{
+    return proxy && m_settings.routeSettings().excluded.contains(*proxy);
+}
+
 QList<RouteChoice> MainWindow::joinThroughChoices() const
 {
     const ServerInfo* server = selectedServer();
@@ -581,6 +590,7 @@ void MainWindow::setProxyExcluded(ServerAddress proxy, bool excluded)
                        .arg(proxy.toString())
                  : QStringLiteral("%1 may be on routes again.").arg(proxy.toString()),
         kMessageMs);
+    updateDetails(false);
     updateActions();
 }
 

@@ -89,6 +89,9 @@ private:
     QList<RouteChoice> joinThroughChoices() const;
     // The player's own proxies whose addresses are known.
     QList<ServerAddress> yourProxies() const;
+    // The selected row's address when it is a proxy.
+    std::optional<ServerAddress> selectedProxy() const;
+    bool isExcluded(std::optional<ServerAddress> proxy) const;
     // Leaves a proxy out of every route, or takes it back, and has the routes chosen anew.
     void setProxyExcluded(ServerAddress proxy, bool excluded);
     void addSelectedToFavourites();

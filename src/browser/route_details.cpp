@@ -54,7 +54,7 @@ QList<QWidget*> RouteDetails::controls() const
     return {m_legs, m_exclude};
 }
 
-void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route)
+void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route, bool excluded)
 {
     const QString address = server ? server->address : QString();
     const int state = server ? static_cast<int>(server->status) : -1;
@@ -62,8 +62,9 @@ void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route)
     const std::optional<ServerRoute> shown =
         route ? std::optional<ServerRoute>(*route) : std::nullopt;
     if (address == m_shownAddress && state == m_shownState && ping == m_shownPing &&
-        shown == m_shownRoute)
+        shown == m_shownRoute && excluded == m_shownExcluded)
         return;
+    m_shownExcluded = excluded;
     m_shownAddress = address;
     m_shownState = state;
     m_shownPing = ping;
@@ -89,7 +90,10 @@ void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route)
             addSummary(QStringLiteral("Direct"), direct);
         } else {
             // A proxy's own leg leads to the proxy, which may be excluded from here too.
-            addLeg(kYou, address, direct, server->proxy ? NumericAddress(address) : std::nullopt);
+            const bool mayExclude = server->proxy && !excluded;
+            addLeg(kYou, address, direct, mayExclude ? NumericAddress(address) : std::nullopt);
+            if (server->proxy && excluded)
+                addSummary(QStringLiteral("Left out of every route"), QString());
             if (route && !route->best.isEmpty() && !server->proxy)
                 addSummary(QStringLiteral("Fastest through ") + ProxyPath(route->best.proxies),
                            PingText(route->best.totalPing));

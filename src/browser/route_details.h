@@ -23,8 +23,9 @@ public:
     explicit RouteDetails(QWidget* parent = nullptr);
 
     // Shows `server` (nullptr: nothing) with the route the table has for it (nullptr while
-    // none is known). Showing the same again keeps the selected leg.
-    void showRoute(const ServerInfo* server, const ServerRoute* route);
+    // none is known); `excluded`: the server is a proxy left out of routes already. Showing
+    // the same again keeps the selected leg.
+    void showRoute(const ServerInfo* server, const ServerRoute* route, bool excluded);
     // The list of legs and the button.
     QList<QWidget*> controls() const;
 
@@ -44,6 +45,7 @@ private:
     int m_shownState = -1;
     int m_shownPing = -1;
     std::optional<ServerRoute> m_shownRoute;
+    bool m_shownExcluded = false;
 };
 
 } // namespace fenmarch

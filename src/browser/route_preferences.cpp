@@ -57,8 +57,8 @@ RoutePreferences::RoutePreferences(BrowserSettings& settings, QDialog* dialog)
     : QGroupBox(QStringLiteral("Routes through proxies"), dialog), m_settings(settings)
 {
     auto* grid = new QGridLayout;
-    m_proxies =
-        List(QStringLiteral("Your &proxies:"), QStringLiteral("Your proxies"), grid, 0, this);
+    m_proxies = List(QStringLiteral("Your &proxies (port 30000 unless given):"),
+                     QStringLiteral("Your proxies"), grid, 0, this);
     m_excluded = List(QStringLiteral("&Left out of routes:"), QStringLiteral("Excluded proxies"),
                       grid, 1, this);
     m_proxies->setObjectName(QStringLiteral("proxies"));
@@ -118,6 +118,11 @@ RoutePreferences::RoutePreferences(BrowserSettings& settings, QDialog* dialog)
     connect(m_excluded, &QListWidget::currentRowChanged, this, enable);
     enable();
     connect(dialog, &QDialog::accepted, this, &RoutePreferences::save);
+    // Each list is followed by its own controls.
+    const QList<QWidget*> order{m_proxies,  m_newProxy, add,          m_removeProxy,
+                                m_excluded, m_include,  m_maxProxies, m_threshold};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // Return in the new proxy's box adds it instead of pressing OK.
