@@ -207,7 +207,7 @@ void MainWindow::buildWidgets()
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
     const std::pair<ServerTableModel::Column, int> widths[] = {
-        {ServerTableModel::Name, 270},   {ServerTableModel::Address, 140},
+        {ServerTableModel::Name, 240},   {ServerTableModel::Address, 140},
         {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
         {ServerTableModel::Players, 65}, {ServerTableModel::Status, 90},
         {ServerTableModel::Ping, 80},    {ServerTableModel::Route, 70}};

@@ -31,6 +31,7 @@ RouteDetails::RouteDetails(QWidget* parent)
     m_legs->header()->setStretchLastSection(false);
     m_legs->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_legs->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_exclude->setText(QStringLiteral("Exclu&de Proxy"));
     m_exclude->setAutoDefault(false);
     m_exclude->setObjectName(QStringLiteral("excludeProxy"));
     auto* layout = new QVBoxLayout(this);
@@ -135,12 +136,16 @@ void RouteDetails::updateButton()
     if (!key.isValid() && m_exclude->hasFocus())
         m_legs->setFocus();
     m_exclude->setEnabled(key.isValid());
+    // The text stays as it is, so the window is not laid out anew as the selection follows
+    // the best ping; the tooltip and a screen reader name the proxy.
     const quint64 proxy = key.toULongLong();
-    m_exclude->setText(
+    const QString name =
         key.isValid()
-            ? QStringLiteral("Exclu&de %1")
+            ? QStringLiteral("Exclude %1 from every route")
                   .arg(ServerAddress{quint32(proxy >> 16), quint16(proxy & 0xFFFF)}.toString())
-            : QStringLiteral("Exclu&de Proxy"));
+            : QStringLiteral("Exclude Proxy");
+    m_exclude->setToolTip(name);
+    m_exclude->setAccessibleName(name);
 }
 
 } // namespace fenmarch

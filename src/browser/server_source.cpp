@@ -104,15 +104,19 @@ std::optional<ServerAddress> ServerSource::proxyAddress(const QString& endpoint)
 
 void ServerSource::flush()
 {
+    QList<ServerInfo> part;
     if (m_pending.size() > kRecordsPerTurn) {
-        m_model.apply(m_pending.first(kRecordsPerTurn));
+        part = m_pending.first(kRecordsPerTurn);
         m_pending.remove(0, kRecordsPerTurn);
         m_nextPart.start();
-    } else if (!m_pending.isEmpty()) {
-        m_model.apply(std::exchange(m_pending, {}));
+    } else {
+        part = std::exchange(m_pending, {});
     }
-    if (m_pending.isEmpty() && !m_pendingRoutes.isEmpty())
-        m_model.applyRoutes(std::exchange(m_pendingRoutes, {}).values());
+    // With the last part, in the same update: the view places the rows once.
+    const QList<ServerRoute> routes =
+        m_pending.isEmpty() ? std::exchange(m_pendingRoutes, {}).values() : QList<ServerRoute>();
+    if (!part.isEmpty() || !routes.isEmpty())
+        m_model.apply(part, routes);
     emit changed();
 }
 

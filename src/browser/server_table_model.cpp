@@ -242,7 +242,7 @@ void ServerTableModel::clear()
     endResetModel();
 }
 
-void ServerTableModel::apply(const QList<ServerInfo>& servers)
+void ServerTableModel::apply(const QList<ServerInfo>& servers, const QList<ServerRoute>& routes)
 {
     const int first = static_cast<int>(m_rows.size());
     QList<Row> added;
@@ -269,6 +269,19 @@ void ServerTableModel::apply(const QList<ServerInfo>& servers)
             lastChanged = std::max(lastChanged, row);
         }
     }
+    // A route finds its row among those known and those just added; others are dropped.
+    for (const ServerRoute& route : routes) {
+        const int row = rowOf(route.server.toString());
+        if (row < 0)
+            continue;
+        Row& changed = row < first ? m_rows[row] : added[row - first];
+        changed.route = route;
+        changed.revision = ++m_revision;
+        if (row < first) {
+            firstChanged = std::min(firstChanged, row);
+            lastChanged = std::max(lastChanged, row);
+        }
+    }
     // One change signal for the whole batch: a sorting view then reorders once.
     if (lastChanged >= 0)
         emit dataChanged(index(firstChanged, 0), index(lastChanged, ColumnCount - 1));
@@ -283,23 +296,6 @@ int ServerTableModel::ping(int row) const
 {
     const Row& r = m_rows[row];
     return r.route && r.route->viaProxies ? r.route->best.totalPing : r.info.ping;
-}
-
-void ServerTableModel::applyRoutes(const QList<ServerRoute>& routes)
-{
-    int firstChanged = std::numeric_limits<int>::max();
-    int lastChanged = -1;
-    for (const ServerRoute& route : routes) {
-        const int row = rowOf(route.server.toString());
-        if (row < 0)
-            continue;
-        m_rows[row].route = route;
-        m_rows[row].revision = ++m_revision;
-        firstChanged = std::min(firstChanged, row);
-        lastChanged = std::max(lastChanged, row);
-    }
-    if (lastChanged >= 0)
-        emit dataChanged(index(firstChanged, 0), index(lastChanged, ColumnCount - 1));
 }
 
 void ServerTableModel::remove(const QString& key)

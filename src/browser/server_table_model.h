@@ -41,13 +41,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void clear();
-    // Adds servers not yet listed and replaces the records of listed ones: one dataChanged
-    // over the rows replaced, then one insertion at the end.
-    void apply(const QList<ServerInfo>& servers);
+    // Adds servers not yet listed and replaces the records of listed ones, then sets the
+    // routes (ServerQuery::routesChanged()) of listed servers, those added here included, and
+    // drops the others: one dataChanged over the rows changed, then one insertion at the end.
+    void apply(const QList<ServerInfo>& servers, const QList<ServerRoute>& routes = {});
     void remove(const QString& key);
-    // Sets the routes of listed servers (ServerQuery::routesChanged()), with one dataChanged
-    // over the rows changed; routes of servers not listed are dropped.
-    void applyRoutes(const QList<ServerRoute>& routes);
 
     // What identifies a server's row: its address, or the endpoint asked when it has none.
     static QString keyOf(const ServerInfo& server);

@@ -125,7 +125,7 @@ protected:
     SampleView()
     {
         table.apply(SampleServers());
-        table.applyRoutes(SampleRoutes());
+        table.apply({}, SampleRoutes());
         view.setServerModel(&table);
     }
     ServerTableModel table;
@@ -171,7 +171,7 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
         EXPECT_EQ(Addresses(view), expected) << column << " " << order;
         table.clear();
         table.apply(reversed);
-        table.applyRoutes(SampleRoutes());
+        table.apply({}, SampleRoutes());
         EXPECT_EQ(Addresses(view), expected) << column << " " << order << " after a refresh";
         std::reverse(reversed.begin(), reversed.end());
     }
@@ -216,7 +216,6 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
             batch.append(server(int(random() % 400)));
         const QPersistentModelIndex held = view.index(view.rowCount() / 2, 0);
         const QString heldServer = held.isValid() ? view.server(held.row()).address : "";
-        table.apply(batch);
         QList<ServerRoute> routes;
         for (int n = 0; n < 20; ++n) {
             const quint32 i = random() % 400;
@@ -226,7 +225,7 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
                            {server, {{0x0A000001, 30000}}, {}, int(random() % 40)},
                            random() % 2 == 0});
         }
-        table.applyRoutes(routes);
+        table.apply(batch, routes); // routes of servers known and just added
         if (round % 7 == 3)
             view.setFilter({"", round % 2 == 1, false, 30});
         if (round % 5 == 4)
@@ -375,7 +374,7 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
         emit servers->changed(); // as the refresh hands a batch over
     };
     arrive(SampleServers());
-    servers->model()->applyRoutes(SampleRoutes());
+    servers->model()->apply({}, SampleRoutes());
     emit servers->changed();
     QTableView* table = window->table();
     const auto joined = [this] { return m_files.writes.back().second; };
