@@ -1,9 +1,11 @@
 // The server browser's window filling from a farm of stand-in servers on 127.0.0.1
 // (scripts/benchmark-window.sh runs it five times and gives the medians).
 //
-//   fenmarch_bench_window_fill [--servers N] [--trace]
+//   fenmarch_bench_window_fill [--servers N] [--proxies P] [--no-routes] [--trace]
 //
-// Starts fenmarch-qw-farm (N servers, default 5,000, replies delayed 5 to 150 ms, 5 % silent),
+// Starts fenmarch-qw-farm (N servers, default 5,000, replies delayed 5 to 150 ms, 5 % silent,
+// and P proxies, default none, that report pings to every server; --no-routes turns routes
+// off in the window's preferences, which are on by default),
 // shows the real window with the farm's master as its only master, waits until it is drawn,
 // then refreshes it while a 1 ms precise timer on the window's thread measures every gap
 // between its ticks. At the end it compares each ping in the table with the delay the farm
@@ -92,9 +94,12 @@ int main(int argc, char** argv)
     const qsizetype serversAt = arguments.indexOf(QStringLiteral("--servers"));
     const int servers = serversAt < 0 ? 5000 : std::max(1, arguments.value(serversAt + 1).toInt());
     const bool trace = arguments.contains(QStringLiteral("--trace"));
+    const qsizetype proxiesAt = arguments.indexOf(QStringLiteral("--proxies"));
+    const int proxies = proxiesAt < 0 ? 0 : std::max(0, arguments.value(proxiesAt + 1).toInt());
 
     testing::FarmProcess farm({"--servers", QString::number(servers), "--seed", "11", "--delay",
-                               "5-150", "--silent-percent", "5"});
+                               "5-150", "--silent-percent", "5", "--proxies",
+                               QString::number(proxies)});
     if (!farm.ready()) {
         std::fputs("the farm did not start\n", stderr);
         return 1;
@@ -106,6 +111,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QSettings store(dir.filePath(QStringLiteral("servers.ini")), QSettings::IniFormat);
     BrowserSettings settings(store);
+    if (arguments.contains(QStringLiteral("--no-routes")))
+        settings.setMaxRouteProxies(0);
     BrowserOptions options;
     options.masters = farm.masters;
     AtomicFileReplacer files;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the three dialogs and the server browser on a private X server and saves each, cut to
-# its window, as docs/panel.png, docs/setup.png, docs/about.png, docs/servers.png and
-# docs/friends.png. The
+# its window, as docs/panel.png, docs/setup.png, docs/about.png, docs/servers.png,
+# docs/friends.png and docs/routes.png (the browser with its Join Through menu open). The
 # launcher runs on a fresh copy of the demo base directory, so the panel shows the demo's
 # connect file and settings; the browser is filled from a farm of stand-in servers on
 # 127.0.0.1 (fenmarch-servers and fenmarch-qw-farm beside the launcher).
@@ -116,6 +116,15 @@ xdotool windowfocus --sync "$browser"
 xdotool key --delay 150 alt+o l alt+o d
 sleep 0.5
 capture "$browser" "$docs/servers.png"
+# Sorted by route, most proxies first, with the top row's Join Through menu open: the menus
+# are windows of their own, so the screen is cut to the browser's place.
+xdotool key --delay 150 alt+o r shift+F10 h
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$browser")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" png:- | convert - +repage -strip \
+  "$docs/routes.png"
+echo "wrote $docs/routes.png"
+xdotool key Escape Escape
 # Two friends typed into the preferences (Return adds a name; Return in the empty box is OK),
 # then the Friends list filtered by mode: the duels where they play or watch, the top row's
 # players below.

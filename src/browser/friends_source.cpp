@@ -58,8 +58,10 @@ void FriendsSource::gatherFrom(Gathered& list)
             continue; // what the last refresh said still holds
         if (m_friends.on(server).isEmpty())
             list.found.remove(server.address);
+        else if (const ServerRoute* route = table->route(row))
+            list.found.insert(server.address, {server, *route, ++m_news});
         else
-            list.found.insert(server.address, {server, ++m_news});
+            list.found.insert(server.address, {server, std::nullopt, ++m_news});
     }
     list.revisionSeen = latest;
 
@@ -92,16 +94,30 @@ void FriendsSource::publish()
         it = m_published.erase(it);
     }
     QList<ServerInfo> news;
+    QList<ServerRoute> routes;
     for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
         quint64& published = m_published[it.key()];
         if (published != (*it)->news) {
             published = (*it)->news;
             news.append((*it)->server);
+            if ((*it)->route)
+                routes.append(*(*it)->route);
         }
     }
     if (!news.isEmpty())
-        m_model.apply(news);
+        m_model.apply(news, routes);
     emit changed();
+}
+
+const ServerSource* FriendsSource::sourceOf(const QString& key) const
+{
+    const quint64 published = m_published.value(key);
+    for (const Gathered& list : m_lists) {
+        const auto found = list.found.constFind(key);
+        if (found != list.found.cend() && found->news == published)
+            return list.source;
+    }
+    return nullptr;
 }
 
 QString FriendsSource::origin() const

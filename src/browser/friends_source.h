@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 namespace fenmarch {
@@ -30,6 +31,8 @@ public:
     ServerTableModel* model() { return &m_model; }
     // Looks at every server of every list again.
     void regather();
+    // The list whose news the row of `key` shows, with the graph its route came from.
+    const ServerSource* sourceOf(const QString& key) const;
     // When the lists were refreshed: "Servers at 14:02 and Favourites at 14:05"; empty
     // before any refresh.
     QString origin() const;
@@ -41,6 +44,7 @@ signals:
 private:
     struct Found {
         ServerInfo server;
+        std::optional<ServerRoute> route;
         quint64 news = 0; // newer news have larger numbers
     };
     struct Gathered {

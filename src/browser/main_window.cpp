@@ -4,14 +4,18 @@
 #include "browser/filter_bar.h"
 #include "browser/friends_source.h"
 #include "browser/join_flow.h"
+#include "browser/join_through_menu.h"
 #include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
 #include "browser/quake_text_delegate.h"
+#include "browser/route_details.h"
+#include "browser/route_text.h"
 #include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
 #include "browser/sort_menu.h"
+#include "browser/view_context_menu.h"
 #include "servers/browser_settings.h"
 
 #include <QAction>
@@ -41,7 +45,7 @@ const QString kGeometry = QStringLiteral("window/geometry");
 const QString kHeader = QStringLiteral("window/header");
 // The columns the saved header describes: a header saved for other columns is dropped.
 const QString kHeaderColumns = QStringLiteral("window/headerColumns");
-const QString kColumns = QStringLiteral("name,address,mode,map,players,status,ping,game");
+const QString kColumns = QStringLiteral("name,address,mode,map,players,status,ping,route,game");
 const QString kMainSplitter = QStringLiteral("window/mainSplitter");
 const QString kTableSplitter = QStringLiteral("window/tableSplitter");
 const QString kDetailsSplitter = QStringLiteral("window/detailsSplitter");
@@ -78,7 +82,7 @@ QString Count(int count, const QString& noun)
 MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options, JoinFlow& joinFlow,
                        DirectoryChooser& chooser, QWidget* parent)
     : QMainWindow(parent), m_settings(settings), m_options(options), m_joinFlow(joinFlow),
-      m_chooser(chooser)
+      m_chooser(chooser), m_listedProxies(settings.store(), options.masters.isEmpty())
 {
     setWindowTitle(QStringLiteral("Fenmarch Servers"));
     m_friends = FriendList(settings.friends());
@@ -89,7 +93,9 @@ MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options,
         ServerSource* source = m_sources[list] = new ServerSource(this);
         source->model()->setFriends(&m_friends);
         m_friendsSource->addSource(names[list], source);
-        connect(source, &ServerSource::changed, this, [this, list] {
+        connect(source, &ServerSource::changed, this, [this, list, source] {
+            if (list == Masters && !source->isRunning())
+                m_listedProxies.takeFrom(*source->model());
             if (list == currentSource())
                 sourceChanged();
         });
@@ -127,6 +133,20 @@ void MainWindow::buildActions()
         Action(QStringLiteral("Join as S&pectator"), Qt::SHIFT | Qt::Key_Return, this);
     m_joinSpectator->setShortcutContext(Qt::WidgetShortcut);
     connect(m_joinSpectator, &QAction::triggered, this, [this] { join(true); });
+    m_joinDirectly = Action(QStringLiteral("Join &Directly"), Qt::CTRL | Qt::Key_Return, this);
+    m_joinDirectly->setShortcuts({Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter});
+    m_joinDirectly->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_joinDirectly, &QAction::triggered, this,
+            [this] { joinThrough(m_settings.spectator(), ProxyRoute()); });
+    m_joinThrough = new JoinThroughMenu([this] { return joinThroughChoices(); }, this);
+    connect(m_joinThrough, &JoinThroughMenu::chosen, this,
+            [this](const ProxyRoute& route) { joinThrough(m_settings.spectator(), route); });
+    m_excludeProxy = new QAction(QStringLiteral("E&xclude Proxy"), this);
+    m_excludeProxy->setCheckable(true);
+    connect(m_excludeProxy, &QAction::triggered, this, [this](bool excluded) {
+        if (const std::optional<ServerAddress> proxy = selectedProxy())
+            setProxyExcluded(*proxy, excluded);
+    });
     m_addFavourite = Action(QStringLiteral("Add to &Favourites"), Qt::CTRL | Qt::Key_D, this);
     connect(m_addFavourite, &QAction::triggered, this, &MainWindow::addSelectedToFavourites);
     m_remove = Action(QStringLiteral("&Remove from Favourites"), Qt::Key_Delete, this);
@@ -144,9 +164,10 @@ void MainWindow::buildActions()
     QAction* clear = Action(QStringLiteral("&Clear Filter"), Qt::Key_Escape, this);
     connect(clear, &QAction::triggered, this, &MainWindow::clearFilter);
 
-    server->addActions({m_join, m_joinSpectator});
+    server->addActions({m_join, m_joinSpectator, m_joinDirectly});
+    server->addMenu(m_joinThrough);
     server->addSeparator();
-    server->addActions({m_addFavourite, m_remove});
+    server->addActions({m_addFavourite, m_remove, m_excludeProxy});
     server->addSeparator();
     server->addActions({m_refresh, m_stopAction, m_updateNow});
     server->addSeparator();
@@ -203,15 +224,21 @@ void MainWindow::buildWidgets()
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
     const std::pair<ServerTableModel::Column, int> widths[] = {
-        {ServerTableModel::Name, 270},   {ServerTableModel::Address, 140},
+        {ServerTableModel::Name, 240},   {ServerTableModel::Address, 140},
         {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
         {ServerTableModel::Players, 65}, {ServerTableModel::Status, 90},
-        {ServerTableModel::Ping, 80}};
+        {ServerTableModel::Ping, 80},    {ServerTableModel::Route, 70}};
     for (const auto& [column, width] : widths)
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
-    m_table->addActions({m_join, m_joinSpectator, m_remove, m_updateNow});
+    m_table->addActions({m_join, m_joinSpectator, m_joinDirectly, m_remove, m_updateNow});
     menuBar()->addMenu(new SortMenu(m_table, this));
+    auto* context = new QMenu(m_table);
+    context->addActions({m_join, m_joinSpectator, m_joinDirectly});
+    context->addMenu(m_joinThrough);
+    context->addSeparator();
+    context->addActions({m_addFavourite, m_remove, m_excludeProxy});
+    new ViewContextMenu(m_table, context);
 
     auto* joinButton = new QPushButton(QStringLiteral("&Join"), this);
     joinButton->setObjectName(QStringLiteral("join"));
@@ -233,6 +260,12 @@ void MainWindow::buildWidgets()
 
     m_details = new ServerDetails(this);
     m_details->setFriends(&m_friends);
+    m_routeDetails = new RouteDetails(this);
+    m_details->addWidget(m_routeDetails);
+    m_details->setStretchFactor(0, 4); // the players keep the widest part
+    m_details->setStretchFactor(2, 2);
+    connect(m_routeDetails, &RouteDetails::excludeRequested, this,
+            [this](ServerAddress proxy) { setProxyExcluded(proxy, true); });
     m_tableSplitter = new QSplitter(Qt::Vertical, this);
     m_tableSplitter->addWidget(tablePane);
     m_tableSplitter->addWidget(m_details);
@@ -262,6 +295,7 @@ void MainWindow::buildWidgets()
     tabOrder += m_filterBar->controls();
     tabOrder += {m_sourceList, m_newFavourite};
     tabOrder += m_details->controls();
+    tabOrder += m_routeDetails->controls();
     tabOrder += m_stop;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -378,6 +412,12 @@ ServerQuery::Request MainWindow::requestFor(Source source) const
     case Friends:
         break;
     }
+    request.routes = m_settings.routeSettings();
+    request.proxies = m_listedProxies.proxies();
+    for (const Endpoint& proxy : m_settings.proxies()) {
+        if (!request.proxies.contains(proxy))
+            request.proxies.append(proxy);
+    }
     return request;
 }
 
@@ -476,6 +516,7 @@ void MainWindow::updateDetails(bool force)
     const QModelIndex row = m_filter->mapToSource(m_table->currentIndex());
     const ServerTableModel* model = m_filter->serverModel();
     const ServerInfo* server = row.isValid() ? &model->server(row.row()) : nullptr;
+    m_routeDetails->showRoute(server, selectedRoute(), isExcluded(selectedProxy()));
     const QString key = server ? ServerTableModel::keyOf(*server) : QString();
     const quint64 revision = server ? model->revision(row.row()) : 0;
     if (!force && key == m_shownKey && revision == m_shownRevision)
@@ -513,6 +554,11 @@ void MainWindow::updateActions()
     const bool joinable = server && Joinable(*server);
     m_join->setEnabled(joinable);
     m_joinSpectator->setEnabled(joinable);
+    m_joinDirectly->setEnabled(joinable);
+    m_joinThrough->menuAction()->setEnabled(joinable);
+    const std::optional<ServerAddress> proxy = selectedProxy();
+    m_excludeProxy->setEnabled(proxy.has_value());
+    m_excludeProxy->setChecked(isExcluded(proxy));
     m_addFavourite->setEnabled(server && currentSource() != Favourites);
     m_remove->setEnabled(server && currentSource() != Masters && currentSource() != Friends);
     m_updateNow->setEnabled(server && !server->address.isEmpty());
@@ -562,16 +608,95 @@ const ServerInfo* MainWindow::selectedServer() const
     return index.isValid() ? &m_filter->server(index.row()) : nullptr;
 }
 
+const ServerRoute* MainWindow::selectedRoute() const
+{
+    const QModelIndex index = m_filter->mapToSource(m_table->currentIndex());
+    return index.isValid() ? m_filter->serverModel()->route(index.row()) : nullptr;
+}
+
 void MainWindow::join(bool spectator)
+{
+    const ServerRoute* route = selectedRoute();
+    joinThrough(spectator, route && route->viaProxies ? route->best : ProxyRoute());
+}
+
+void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)
 {
     const ServerInfo* server = selectedServer();
     if (!server || !Joinable(*server))
         return;
     const QString address = server->address.isEmpty() ? server->queriedAs : server->address;
-    if (!m_joinFlow.join(this, address, spectator))
+    if (!m_joinFlow.join(this, address, spectator, route))
         return;
     m_recentStale = true;
-    statusBar()->showMessage(QStringLiteral("%1 handed to the launcher.").arg(address), kMessageMs);
+    const QString ping =
+        route.totalPing < 0 ? QStringLiteral("ping unknown") : PingText(route.totalPing);
+    const QString way = route.isEmpty()
+                            ? QStringLiteral("directly")
+                            : QStringLiteral("through %1 (%2)").arg(ProxyList(route.proxies), ping);
+    statusBar()->showMessage(QStringLiteral("%1 handed to the launcher, %2.").arg(address, way),
+                             kMessageMs);
+}
+
+std::optional<ServerAddress> MainWindow::selectedProxy() const
+{
+    const ServerInfo* server = selectedServer();
+    return server && server->proxy ? NumericAddress(server->address) : std::nullopt;
+}
+
+bool MainWindow::isExcluded(std::optional<ServerAddress> proxy) const
+{
+    return proxy && m_settings.routeSettings().excluded.contains(*proxy);
+}
+
+QList<RouteChoice> MainWindow::joinThroughChoices() const
+{
+    const ServerInfo* server = selectedServer();
+    const std::optional<ServerAddress> address =
+        server && Joinable(*server) ? NumericAddress(server->address) : std::nullopt;
+    if (!address)
+        return {};
+    return JoinThroughChoices(*address, selectedRoute(), routeSource()->routeGraph(),
+                              m_settings.routeSettings(), yourProxies());
+}
+
+const ServerSource* MainWindow::routeSource() const
+{
+    if (currentSource() != Friends)
+        return m_sources[currentSource()];
+    const ServerInfo* server = selectedServer();
+    const ServerSource* from =
+        server ? m_friendsSource->sourceOf(ServerTableModel::keyOf(*server)) : nullptr;
+    return from ? from : m_sources[Masters];
+}
+
+QList<ServerAddress> MainWindow::yourProxies() const
+{
+    QList<ServerAddress> proxies;
+    for (const Endpoint& proxy : m_settings.proxies()) {
+        std::optional<ServerAddress> address = NumericAddress(proxy.toString());
+        if (!address)
+            address = routeSource()->proxyAddress(proxy.toString());
+        if (address && !proxies.contains(*address))
+            proxies.append(*address);
+    }
+    return proxies;
+}
+
+void MainWindow::setProxyExcluded(ServerAddress proxy, bool excluded)
+{
+    m_settings.setProxyExcluded(proxy, excluded);
+    const RouteSettings routes = m_settings.routeSettings();
+    for (ServerSource* source : m_sources)
+        source->setRouteSettings(routes);
+    statusBar()->showMessage(
+        excluded ? QStringLiteral("%1 is left out of every route; the preferences can include it "
+                                  "again.")
+                       .arg(proxy.toString())
+                 : QStringLiteral("%1 may be on routes again.").arg(proxy.toString()),
+        kMessageMs);
+    updateDetails(false);
+    updateActions();
 }
 
 void MainWindow::addSelectedToFavourites()
@@ -630,6 +755,8 @@ void MainWindow::removeSelected()
 void MainWindow::openPreferences()
 {
     const QList<Endpoint> masters = m_settings.masters();
+    const QList<Endpoint> proxies = m_settings.proxies();
+    const RouteSettings routes = m_settings.routeSettings();
     PreferencesDialog dialog(m_settings, m_chooser, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -638,9 +765,18 @@ void MainWindow::openPreferences()
     m_friendsSource->regather();
     m_table->viewport()->update();
     updateDetails(true);
-    // New masters take effect at once, unless this run's own masters are in use.
-    if (m_settings.masters() != masters && m_options.masters.isEmpty() &&
-        currentSource() == Masters)
+    const RouteSettings newRoutes = m_settings.routeSettings();
+    if (newRoutes != routes) {
+        for (ServerSource* source : m_sources)
+            source->setRouteSettings(newRoutes);
+    }
+    // New masters take effect at once, unless this run's own masters are in use; the player's
+    // new proxies, and routes turned on, need a refresh to be asked.
+    const bool newMasters = m_settings.masters() != masters && m_options.masters.isEmpty() &&
+                            currentSource() == Masters;
+    const bool newProxies =
+        newRoutes.maxProxies > 0 && (m_settings.proxies() != proxies || routes.maxProxies == 0);
+    if (newMasters || newProxies)
         refresh();
 }
 

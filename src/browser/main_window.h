@@ -1,6 +1,8 @@
 #pragma once
 
 #include "browser/friends.h"
+#include "browser/listed_proxies.h"
+#include "browser/route_choices.h"
 #include "servers/browser_options.h"
 #include "servers/server_info.h"
 #include "servers/server_query.h"
@@ -26,14 +28,17 @@ class DirectoryChooser;
 class FilterBar;
 class FriendsSource;
 class JoinFlow;
+class JoinThroughMenu;
 class LiveScoreboard;
+class RouteDetails;
 class ServerDetails;
 class ServerFilterModel;
 class ServerSource;
 
 // "Fenmarch Servers": the servers of the masters, Favourites, Recent and where friends are
-// in a sortable, filtered table (names in the game's colours, pings coloured by band,
-// friends marked), the selected server's players and rules kept current, and Join. Everything is
+// in a sortable, filtered table (names in the game's colours, pings coloured by band, routes
+// through proxies, friends marked), the selected server's players and rules kept current, its
+// route, and Join. Everything is
 // reachable by keyboard and named for screen readers.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -90,7 +95,23 @@ private:
     void selectTopRow();
 
     const ServerInfo* selectedServer() const;
+    // The selected server's route, or nullptr while none is known.
+    const ServerRoute* selectedRoute() const;
+    // Joins the selected server by the route the table shows for it.
     void join(bool spectator);
+    // Joins the selected server through `route`'s proxies, or directly when it has none.
+    void joinThrough(bool spectator, const ProxyRoute& route);
+    QList<RouteChoice> joinThroughChoices() const;
+    // The list whose refresh measured the selected server's routes: the one shown, or for
+    // Friends the list the row was gathered from.
+    const ServerSource* routeSource() const;
+    // The player's own proxies whose addresses are known.
+    QList<ServerAddress> yourProxies() const;
+    // The selected row's address when it is a proxy.
+    std::optional<ServerAddress> selectedProxy() const;
+    bool isExcluded(std::optional<ServerAddress> proxy) const;
+    // Leaves a proxy out of every route, or takes it back, and has the routes chosen anew.
+    void setProxyExcluded(ServerAddress proxy, bool excluded);
     void addSelectedToFavourites();
     void addFavouriteByAddress();
     // Delete: takes the selected server out of Favourites or Recent.
@@ -109,6 +130,7 @@ private:
     bool m_recentStale = false;
     bool m_followTop = true;     // the top row stays selected until the player moves
     bool m_selectingTop = false; // the window itself is moving the selection
+    ListedProxies m_listedProxies;
 
     QListWidget* m_sourceList = nullptr;
     QLineEdit* m_newFavourite = nullptr;
@@ -116,6 +138,7 @@ private:
     QTableView* m_table = nullptr;
     ServerFilterModel* m_filter = nullptr;
     ServerDetails* m_details = nullptr;
+    RouteDetails* m_routeDetails = nullptr;
     QSplitter* m_mainSplitter = nullptr;
     QSplitter* m_tableSplitter = nullptr;
     QLabel* m_status = nullptr;
@@ -124,6 +147,9 @@ private:
 
     QAction* m_join = nullptr;
     QAction* m_joinSpectator = nullptr;
+    QAction* m_joinDirectly = nullptr;
+    JoinThroughMenu* m_joinThrough = nullptr;
+    QAction* m_excludeProxy = nullptr;
     QAction* m_addFavourite = nullptr;
     QAction* m_remove = nullptr;
     QAction* m_refresh = nullptr;

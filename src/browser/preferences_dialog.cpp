@@ -2,6 +2,7 @@
 
 #include "browser/browser_dialogs.h"
 #include "browser/friends_editor.h"
+#include "browser/route_preferences.h"
 #include "servers/browser_settings.h"
 #include "servers/connect_file.h"
 
@@ -119,13 +120,16 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
                             this);
     note->setWordWrap(true);
 
-    m_friends = new FriendsEditor(settings.friends(), this); // before the buttons in Tab order
+    // Made before the buttons, so they come before them in Tab order.
+    m_friends = new FriendsEditor(settings.friends(), this);
+    auto* routes = new RoutePreferences(settings, this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mastersBox);
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addWidget(m_friends);
+    layout->addWidget(routes);
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &PreferencesDialog::addMaster);

@@ -20,7 +20,7 @@ bool MatchesText(const ServerInfo& s, const QString& text)
 
 } // namespace
 
-bool ServerFilter::accepts(const ServerInfo& s) const
+bool ServerFilter::accepts(const ServerInfo& s, int ping) const
 {
     const bool up = s.status == ServerStatus::Up;
     if (s.proxy && !showProxies)
@@ -29,7 +29,7 @@ bool ServerFilter::accepts(const ServerInfo& s) const
         return false;
     if (hideFull && up && s.maxPlayers > 0 && s.players >= s.maxPlayers)
         return false;
-    if (maxPing > 0 && !(up && s.ping <= maxPing))
+    if (maxPing > 0 && !(up && ping <= maxPing))
         return false;
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() || MatchesText(s, trimmed);

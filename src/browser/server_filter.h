@@ -13,11 +13,12 @@ struct ServerFilter {
     QString text;
     bool hideEmpty = false; // servers with neither players nor spectators
     bool hideFull = false;
-    int maxPing = 0; // 0: any ping; otherwise only servers that answered within it
+    int maxPing = 0; // 0: any ping; otherwise only servers that answered, within it
     // Proxies forward players to servers: hidden unless asked for.
     bool showProxies = false;
 
-    bool accepts(const ServerInfo& server) const;
+    // `ping` is the effective one (ServerTableModel::ping()).
+    bool accepts(const ServerInfo& server, int ping) const;
     friend bool operator==(const ServerFilter&, const ServerFilter&) = default;
 };
 

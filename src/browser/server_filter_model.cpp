@@ -62,7 +62,7 @@ void ServerFilterModel::rebuild()
     m_seen.resize(static_cast<std::size_t>(count));
     for (int row = 0; row < count; ++row) {
         m_seen[row] = m_servers->revision(row);
-        if (m_filter.accepts(m_servers->server(row)))
+        if (m_filter.accepts(m_servers->server(row), m_servers->ping(row)))
             m_shown.push_back(row);
     }
     if (count > 0)
@@ -100,7 +100,7 @@ void ServerFilterModel::place(const std::vector<int>& rows, bool mayMove)
     std::vector<int> leaving;
     std::vector<int> moving;
     for (const int row : rows) {
-        const bool shown = m_filter.accepts(m_servers->server(row));
+        const bool shown = m_filter.accepts(m_servers->server(row), m_servers->ping(row));
         const bool was = m_rowOf[row] >= 0;
         if (shown && !was)
             entering.push_back(row);

@@ -26,7 +26,13 @@ std::weak_ordering Text(const QString& a, const QString& b)
     return QString::compare(a, b, Qt::CaseInsensitive) <=> 0;
 }
 
-// Two servers that answered, by one column.
+// The proxies a Join passes: none for a server joined directly or whose route is unknown.
+qsizetype Hops(const ServerRoute* route)
+{
+    return route && route->viaProxies ? route->best.proxies.size() : 0;
+}
+
+// Two servers that answered, by a column that needs only their records.
 std::weak_ordering ByColumn(const ServerInfo& a, const ServerInfo& b, int column)
 {
     switch (column) {
@@ -45,8 +51,6 @@ std::weak_ordering ByColumn(const ServerInfo& a, const ServerInfo& b, int column
         return a.maxPlayers <=> b.maxPlayers;
     case ServerTableModel::Status:
         return Text(a.matchStatus, b.matchStatus);
-    case ServerTableModel::Ping:
-        return a.ping <=> b.ping;
     case ServerTableModel::GameDir:
         return Text(a.gameDir, b.gameDir);
     }
@@ -62,9 +66,22 @@ bool ServerOrder::operator()(int a, int b) const
     if (const int rx = Rank(x.status), ry = Rank(y.status); rx != ry)
         return rx < ry;
     if (x.status == ServerStatus::Up) {
-        const std::weak_ordering order = m_column == ServerTableModel::Address
-                                             ? m_model.addressOrder(a) <=> m_model.addressOrder(b)
-                                             : ByColumn(x, y, m_column);
+        std::weak_ordering order = std::weak_ordering::equivalent;
+        switch (m_column) {
+        case ServerTableModel::Address:
+            order = m_model.addressOrder(a) <=> m_model.addressOrder(b);
+            break;
+        case ServerTableModel::Route:
+            order = Hops(m_model.route(a)) <=> Hops(m_model.route(b));
+            if (order != 0)
+                break;
+            [[fallthrough]];
+        case ServerTableModel::Ping:
+            order = m_model.ping(a) <=> m_model.ping(b);
+            break;
+        default:
+            order = ByColumn(x, y, m_column);
+        }
         if (order != 0)
             return m_order == Qt::AscendingOrder ? order < 0 : order > 0;
     }

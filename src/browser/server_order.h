@@ -6,7 +6,8 @@ namespace fenmarch {
 
 class ServerTableModel;
 
-// The order of the table's rows: by `column` in `order` among servers that answered, ties
+// The order of the table's rows: by `column` in `order` among servers that answered (Ping by
+// the effective ping, Route by the number of proxies and then the effective ping), ties
 // broken by numeric address and then port (ascending in both directions), so that a refresh
 // keeps the order of equals. Servers that have not answered come last in both directions:
 // those still waiting, then those that timed out or could not be resolved, by address.

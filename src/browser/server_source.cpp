@@ -43,12 +43,33 @@ ServerSource::ServerSource(QObject* parent) : QObject(parent)
                 if (m_query.isCurrent())
                     m_failures.append(QStringLiteral("%1 (%2)").arg(endpoint, reason));
             });
+    connect(query, &ServerQuery::routesChanged, this, [this](const QList<ServerRoute>& routes) {
+        if (!m_query.isCurrent())
+            return;
+        for (const ServerRoute& route : routes)
+            m_pendingRoutes.insert(route.server.key(), route);
+        // After the refresh only a change of route settings brings routes.
+        if (!m_query.isRunning())
+            flush();
+    });
+    connect(query, &ServerQuery::routeGraphChanged, this, [this](const RouteGraph& graph) {
+        if (m_query.isCurrent())
+            m_graph = graph;
+    });
+    connect(query, &ServerQuery::proxyResolved, this,
+            [this](const QString& endpoint, ServerAddress address) {
+                if (m_query.isCurrent())
+                    m_proxyAddresses.insert(endpoint, address);
+            });
     connect(&m_query, &QueryThread::finished, this, &ServerSource::finish);
 }
 
 void ServerSource::refresh(const ServerQuery::Request& request)
 {
     m_pending.clear();
+    m_pendingRoutes.clear();
+    m_graph = RouteGraph();
+    m_proxyAddresses.clear();
     m_nextPart.stop();
     m_failures.clear();
     m_done = 0;
@@ -70,15 +91,32 @@ void ServerSource::stop()
     m_query.stop(); // finished() follows
 }
 
+void ServerSource::setRouteSettings(const RouteSettings& settings)
+{
+    m_query.setRouteSettings(settings);
+}
+
+std::optional<ServerAddress> ServerSource::proxyAddress(const QString& endpoint) const
+{
+    const auto found = m_proxyAddresses.constFind(endpoint);
+    return found == m_proxyAddresses.cend() ? std::nullopt : std::optional(*found);
+}
+
 void ServerSource::flush()
 {
+    QList<ServerInfo> part;
     if (m_pending.size() > kRecordsPerTurn) {
-        m_model.apply(m_pending.first(kRecordsPerTurn));
+        part = m_pending.first(kRecordsPerTurn);
         m_pending.remove(0, kRecordsPerTurn);
         m_nextPart.start();
-    } else if (!m_pending.isEmpty()) {
-        m_model.apply(std::exchange(m_pending, {}));
+    } else {
+        part = std::exchange(m_pending, {});
     }
+    // With the last part, in the same update: the view places the rows once.
+    const QList<ServerRoute> routes =
+        m_pending.isEmpty() ? std::exchange(m_pendingRoutes, {}).values() : QList<ServerRoute>();
+    if (!part.isEmpty() || !routes.isEmpty())
+        m_model.apply(part, routes);
     emit changed();
 }
 

@@ -3,6 +3,7 @@
 #include "browser/server_table_model.h"
 #include "servers/query_thread.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -12,7 +13,8 @@ namespace fenmarch {
 // One list the player can pick (the masters' servers, Favourites, Recent): its table and
 // the refresh that fills it. The refresh runs on a thread of its own; its results are
 // gathered and handed to the table every 200 ms, so thousands of replies cost a few dozen
-// model updates, none of more than 500 records.
+// model updates, none of more than 500 records. Routes reach the table with the last part
+// of the records, so every route finds its server's row.
 class ServerSource final : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +24,12 @@ public:
     // Empties the table and queries `request` afresh.
     void refresh(const ServerQuery::Request& request);
     void stop();
+    // Chooses the routes of the last refresh anew; the table follows.
+    void setRouteSettings(const RouteSettings& settings);
+    // What the routes of the last refresh are computed from; empty with routes off.
+    const RouteGraph& routeGraph() const { return m_graph; }
+    // The address the last refresh found for a proxy asked by name ("host:port"), if any.
+    std::optional<ServerAddress> proxyAddress(const QString& endpoint) const;
     // While the refresh runs or its last results are still on their way to the table.
     bool isRunning() const { return m_query.isRunning() || !m_pending.isEmpty(); }
     bool everRefreshed() const { return m_everRefreshed; }
@@ -43,6 +51,9 @@ private:
     QTimer m_flushTimer;
     QTimer m_nextPart; // hands the next part of a long list to the table
     QList<ServerInfo> m_pending;
+    QHash<quint64, ServerRoute> m_pendingRoutes; // the latest of each server
+    RouteGraph m_graph;
+    QHash<QString, ServerAddress> m_proxyAddresses;
     QStringList m_failures;
     int m_done = 0;
     int m_total = 0;

@@ -1,6 +1,7 @@
 #include "browser/server_table_model.h"
 
 #include "browser/friends.h"
+#include "browser/route_text.h"
 
 #include <QFont>
 #include <QIcon>
@@ -53,7 +54,8 @@ int PlayerCount(const ServerInfo& server)
     return server.status == ServerStatus::Up ? server.players : 0;
 }
 
-QString PingText(const ServerInfo& server)
+// `ping` is the effective one.
+QString PingText(const ServerInfo& server, int ping)
 {
     switch (server.status) {
     case ServerStatus::Waiting:
@@ -65,7 +67,7 @@ QString PingText(const ServerInfo& server)
     case ServerStatus::Up:
         break;
     }
-    return QString::number(server.ping);
+    return QString::number(ping);
 }
 
 // A server that answered shows its name; one that could not be asked says why.
@@ -94,8 +96,8 @@ QString PlayersText(const ServerInfo& server)
     return text;
 }
 
-// What a screen reader says for a cell whose text is terse.
-QString AccessibleText(const ServerInfo& server, int column)
+// What a screen reader says for a cell whose text is terse; `ping` is the effective one.
+QString AccessibleText(const ServerInfo& server, int column, int ping, const ServerRoute* route)
 {
     if (server.status == ServerStatus::Up && !server.proxy && column == ServerTableModel::Players) {
         QString text =
@@ -106,12 +108,17 @@ QString AccessibleText(const ServerInfo& server, int column)
                         .arg(server.spectators == 1 ? "" : "s");
         return text;
     }
-    if (server.status == ServerStatus::Up && column == ServerTableModel::Ping)
-        return QStringLiteral("%1 ms").arg(server.ping);
+    const bool up = server.status == ServerStatus::Up;
+    if (up && column == ServerTableModel::Ping && route && route->viaProxies)
+        return RouteSentence(up, server.proxy, route);
+    if (up && column == ServerTableModel::Ping)
+        return QStringLiteral("%1 ms").arg(ping);
+    if (column == ServerTableModel::Route)
+        return RouteSentence(up, server.proxy, route);
     return {};
 }
 
-QString Text(const ServerInfo& s, int column)
+QString Text(const ServerInfo& s, int column, int ping, const ServerRoute* route)
 {
     switch (column) {
     case ServerTableModel::Name:
@@ -127,7 +134,9 @@ QString Text(const ServerInfo& s, int column)
     case ServerTableModel::Status:
         return s.status == ServerStatus::Up ? s.matchStatus : QString();
     case ServerTableModel::Ping:
-        return PingText(s);
+        return PingText(s, ping);
+    case ServerTableModel::Route:
+        return RouteCellText(s.status == ServerStatus::Up, s.proxy, route);
     case ServerTableModel::GameDir:
         return s.gameDir;
     }
@@ -157,12 +166,14 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
         return {};
     const ServerInfo& s = m_rows[index.row()].info;
     const bool up = s.status == ServerStatus::Up;
+    const ServerRoute* route = this->route(index.row());
+    const int ping = this->ping(index.row());
     const auto friendsHere = [&] {
         return index.column() == Name && m_friends ? m_friends->on(s) : QList<FriendSighting>();
     };
     switch (role) {
     case Qt::DisplayRole:
-        return Text(s, index.column());
+        return Text(s, index.column(), ping, route);
     case Qt::DecorationRole:
         if (!friendsHere().isEmpty())
             return FriendIcon();
@@ -173,21 +184,25 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
         if (const QList<FriendSighting> friends = friendsHere(); !friends.isEmpty())
-            return Text(s, Name) + u'\n' + FriendsHereText(friends);
+            return Text(s, Name, ping, route) + u'\n' + FriendsHereText(friends);
         if (index.column() == Address && AddressText(s) != s.address && !s.address.isEmpty())
             return QStringLiteral("%1 (%2)").arg(AddressText(s), s.address);
-        return Text(s, index.column());
+        if (index.column() == Ping || index.column() == ServerTableModel::Route)
+            if (const QString text = AccessibleText(s, index.column(), ping, route);
+                !text.isEmpty())
+                return text;
+        return Text(s, index.column(), ping, route);
     case Qt::AccessibleTextRole:
-        if (const QString text = AccessibleText(s, index.column()); !text.isEmpty())
+        if (const QString text = AccessibleText(s, index.column(), ping, route); !text.isEmpty())
             return text;
-        return Text(s, index.column());
+        return Text(s, index.column(), ping, route);
     case RawTextRole:
         if (index.column() == Name && up)
             return s.rawName;
         break;
     case PingRole:
         if (index.column() == Ping && up)
-            return s.ping;
+            return ping;
         break;
     case Qt::FontRole:
         // The reason a server could not be asked stands where its name would be.
@@ -224,6 +239,8 @@ QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("Status");
     case Ping:
         return QStringLiteral("Ping (ms)");
+    case Route:
+        return QStringLiteral("Route");
     case GameDir:
         return QStringLiteral("Game");
     }
@@ -240,7 +257,7 @@ void ServerTableModel::clear()
     endResetModel();
 }
 
-void ServerTableModel::apply(const QList<ServerInfo>& servers)
+void ServerTableModel::apply(const QList<ServerInfo>& servers, const QList<ServerRoute>& routes)
 {
     const int first = static_cast<int>(m_rows.size());
     QList<Row> added;
@@ -254,7 +271,7 @@ void ServerTableModel::apply(const QList<ServerInfo>& servers)
         int& row = m_index[keyOf(server)];
         if (m_index.size() != known) {
             row = first + static_cast<int>(added.size());
-            added.append({server, AddressOrder(server.address), ++m_revision});
+            added.append({server, {}, AddressOrder(server.address), ++m_revision});
             continue;
         }
         Row& old = row < first ? m_rows[row] : added[row - first];
@@ -262,6 +279,19 @@ void ServerTableModel::apply(const QList<ServerInfo>& servers)
         m_players -= PlayerCount(old.info);
         old.info = server;
         old.revision = ++m_revision;
+        if (row < first) {
+            firstChanged = std::min(firstChanged, row);
+            lastChanged = std::max(lastChanged, row);
+        }
+    }
+    // A route finds its row among those known and those just added; others are dropped.
+    for (const ServerRoute& route : routes) {
+        const int row = rowOf(route.server.toString());
+        if (row < 0)
+            continue;
+        Row& changed = row < first ? m_rows[row] : added[row - first];
+        changed.route = route;
+        changed.revision = ++m_revision;
         if (row < first) {
             firstChanged = std::min(firstChanged, row);
             lastChanged = std::max(lastChanged, row);
@@ -275,6 +305,12 @@ void ServerTableModel::apply(const QList<ServerInfo>& servers)
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
     m_rows.append(std::move(added));
     endInsertRows();
+}
+
+int ServerTableModel::ping(int row) const
+{
+    const Row& r = m_rows[row];
+    return r.route && r.route->viaProxies ? r.route->best.totalPing : r.info.ping;
 }
 
 void ServerTableModel::remove(const QString& key)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "servers/route_finder.h"
 #include "servers/server_info.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 
+#include <optional>
 #include <vector>
 
 namespace fenmarch {
@@ -16,16 +18,20 @@ class FriendList;
 // be resolved by the endpoint asked. Rows are only appended and updated in batches, so a
 // view over thousands of servers changes a few times a second rather than once per reply.
 // The model keeps what the engine parsed (at most 64 clients and 128 rules a server, with
-// exact counts), never a raw reply.
+// exact counts), never a raw reply, and each server's route as the engine last gave it.
+//
+// The Ping column shows the effective ping: through the route's proxies when the route is
+// taken, with the direct ping in its tooltip; the Route column says which way that is.
 class ServerTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Name, Address, Mode, Map, Players, Status, Ping, GameDir, ColumnCount };
+    enum Column { Name, Address, Mode, Map, Players, Status, Ping, Route, GameDir, ColumnCount };
     enum Role {
         // The Name column's bytes as the server sent them (QByteArray), for drawing the game's
         // colours; none for a server that has not answered.
         RawTextRole = Qt::UserRole + 1,
-        // The Ping column's round trip in ms (int); none for a server that has not answered.
+        // The Ping column's effective round trip in ms (int); none for a server that has not
+        // answered.
         PingRole,
     };
 
@@ -41,14 +47,22 @@ public:
     void setFriends(const FriendList* friends) { m_friends = friends; }
 
     void clear();
-    // Adds servers not yet listed and replaces the records of listed ones: one dataChanged
-    // over the rows replaced, then one insertion at the end.
-    void apply(const QList<ServerInfo>& servers);
+    // Adds servers not yet listed and replaces the records of listed ones, then sets the
+    // routes (ServerQuery::routesChanged()) of listed servers, those added here included, and
+    // drops the others: one dataChanged over the rows changed, then one insertion at the end.
+    void apply(const QList<ServerInfo>& servers, const QList<ServerRoute>& routes = {});
     void remove(const QString& key);
 
     // What identifies a server's row: its address, or the endpoint asked when it has none.
     static QString keyOf(const ServerInfo& server);
     const ServerInfo& server(int row) const { return m_rows[row].info; }
+    // The server's route, or nullptr while the engine has given none.
+    const ServerRoute* route(int row) const
+    {
+        return m_rows[row].route ? &*m_rows[row].route : nullptr;
+    }
+    // The ping a Join gets: through the route's proxies when it is taken, else direct.
+    int ping(int row) const;
     int rowOf(const QString& key) const { return m_index.value(key, -1); }
     // The address as one number, (ip << 16) | port, for sorting; after every address for a
     // server that has none.
@@ -62,6 +76,7 @@ public:
 private:
     struct Row {
         ServerInfo info;
+        std::optional<ServerRoute> route;
         quint64 addressOrder = 0;
         quint64 revision = 0;
     };

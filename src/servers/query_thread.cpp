@@ -35,6 +35,12 @@ void QueryThread::start(const ServerQuery::Request& request)
     QMetaObject::invokeMethod(m_query, [query = m_query, request] { query->start(request); });
 }
 
+void QueryThread::setRouteSettings(const RouteSettings& settings)
+{
+    QMetaObject::invokeMethod(m_query,
+                              [query = m_query, settings] { query->setRouteSettings(settings); });
+}
+
 void QueryThread::stop()
 {
     QMetaObject::invokeMethod(m_query, [query = m_query] { query->stop(); });

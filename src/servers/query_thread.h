@@ -30,11 +30,14 @@ public:
     ServerQuery* query() const { return m_query; }
     void start(const ServerQuery::Request& request);
     void stop();
+    // ServerQuery::setRouteSettings() for the refresh running or the last one.
+    void setRouteSettings(const RouteSettings& settings);
     // From start() until finished().
     bool isRunning() const { return m_unfinished > 0; }
     // In a slot of query()'s signals but finished(): whether the signal belongs to the refresh
-    // of the latest start().
-    bool isCurrent() const { return m_unfinished == 1; }
+    // of the latest start(). After its end only setRouteSettings() brings signals, which
+    // belong to it too.
+    bool isCurrent() const { return m_unfinished <= 1; }
 
 signals:
     // The refresh of the latest start() has ended, or stop() has taken effect.

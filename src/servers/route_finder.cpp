@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <queue>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +34,11 @@ int TextLength(ServerAddress address)
            Digits((address.ip >> 8) & 0xFF) + Digits(address.ip & 0xFF) + Digits(address.port) +
            4; // three dots and a colon
 }
+
+// routesTo() makes no more partial routes than this, whatever the graph (a limit of proxies
+// far below the length of the shortest ways can make it look at many): far more than five
+// routes through a few hundred proxies need, and some 10 ms at most.
+constexpr quint64 kMaxPartialRoutes = 100000;
 
 // One computation of routes over the graph as dense arrays, proxies and servers by index.
 class RouteSearch {
@@ -213,6 +221,15 @@ void RouteGraph::setServer(ServerAddress server, int directPing)
     m_directPings[at] = CleanPing(directPing);
 }
 
+int RouteGraph::reportedPing(const Proxy& from, ServerAddress to)
+{
+    for (const ProxyPing& entry : from.report) {
+        if (entry.address == to)
+            return CleanPing(entry.ping);
+    }
+    return kUnknownPing;
+}
+
 QList<ServerRoute> RouteGraph::findRoutes(const RouteSettings& settings) const
 {
     QList<ServerAddress> addresses;
@@ -256,6 +273,152 @@ QList<ServerRoute> RouteGraph::findRoutes(const RouteSettings& settings) const
             (route.directPing < 0 || route.best.totalPing <= route.directPing - threshold);
     }
     return routes;
+}
+
+// A best-first search over routes: partial routes are taken in the order of their total so
+// far plus the fastest possible rest (the shortest way on to the server, ignoring the limit of
+// proxies and repeats, so never more than the true rest). Complete routes therefore come out
+// fastest first, and, since a partial route is taken before a longer one of equal estimate,
+// fewer proxies first on equal totals.
+QList<ProxyRoute> RouteGraph::routesTo(ServerAddress server, const RouteSettings& settings,
+                                       int count) const
+{
+    QList<ProxyRoute> found;
+    const int maxHops = std::clamp(settings.maxProxies, 0, kMaxRouteProxies);
+    const qsizetype n = m_proxies.size();
+    if (count <= 0 || maxHops == 0 || n == 0 || !m_serverIndex.contains(server.key()) ||
+        m_proxyIndex.contains(server.key()))
+        return found;
+
+    std::vector<bool> usable(n, true);
+    for (ServerAddress excluded : settings.excluded) {
+        if (const qsizetype at = m_proxyIndex.value(excluded.key(), -1); at >= 0)
+            usable[at] = false;
+    }
+    std::vector<int> leg(n * n, kUnknownPing); // p to q: [p * n + q]
+    std::vector<int> toServer(n, kUnknownPing);
+    for (qsizetype p = 0; p < n; ++p) {
+        for (const ProxyPing& entry : m_proxies[p].report) {
+            const int ping = CleanPing(entry.ping);
+            if (const qsizetype q = m_proxyIndex.value(entry.address.key(), -1); q >= 0) {
+                if (q != p && usable[q])
+                    leg[p * n + q] = ping;
+            } else if (entry.address == server) {
+                toServer[p] = ping;
+            }
+        }
+    }
+
+    // The fastest rest from each usable proxy: Dijkstra's search backwards from the server.
+    std::vector<int> rest(n, kUnknownPing);
+    std::vector<bool> settled(n, false);
+    for (qsizetype p = 0; p < n; ++p)
+        rest[p] = usable[p] ? toServer[p] : kUnknownPing;
+    for (;;) {
+        qsizetype next = -1;
+        for (qsizetype p = 0; p < n; ++p) {
+            if (!settled[p] && rest[p] >= 0 && (next < 0 || rest[p] < rest[next]))
+                next = p;
+        }
+        if (next < 0)
+            break;
+        settled[next] = true;
+        for (qsizetype p = 0; p < n; ++p) {
+            const int ping = leg[p * n + next];
+            if (usable[p] && ping >= 0 && (rest[p] < 0 || ping + rest[next] < rest[p]))
+                rest[p] = ping + rest[next];
+        }
+    }
+
+    struct Partial {
+        int estimate; // total so far plus the fastest rest; the total when complete
+        int total;
+        int hops;
+        bool complete;
+        quint64 order; // first come first out among equals, so the answer is always the same
+        std::array<qsizetype, kMaxRouteProxies> path;
+        std::tuple<int, int, bool, quint64> key() const
+        {
+            return {estimate, hops, !complete, order};
+        }
+        bool operator>(const Partial& other) const { return key() > other.key(); }
+    };
+    std::priority_queue<Partial, std::vector<Partial>, std::greater<>> queue;
+    quint64 pushed = 0;
+    for (qsizetype p = 0; p < n; ++p) {
+        const int ping = m_proxies[p].playerPing;
+        if (usable[p] && ping >= 0 && rest[p] >= 0)
+            queue.push({ping + rest[p], ping, 1, false, pushed++, {p}});
+    }
+    while (!queue.empty() && found.size() < count && pushed < kMaxPartialRoutes) {
+        const Partial partial = queue.top();
+        queue.pop();
+        const auto begin = partial.path.cbegin();
+        const auto end = begin + partial.hops;
+        if (partial.complete) {
+            int prxLength = TextLength(server);
+            for (auto hop = begin + 1; hop < end; ++hop)
+                prxLength += TextLength(m_proxies[*hop].address) + 1; // and an '@'
+            if (prxLength >= kMaxPrxLength)
+                continue;
+            ProxyRoute& route = found.emplaceBack();
+            route.server = server;
+            route.totalPing = partial.total;
+            for (auto hop = begin; hop < end; ++hop) {
+                route.proxies.append(m_proxies[*hop].address);
+                route.legPings.append(hop == begin ? m_proxies[*hop].playerPing
+                                                   : leg[*(hop - 1) * n + *hop]);
+            }
+            route.legPings.append(toServer[*(end - 1)]);
+            continue;
+        }
+        const qsizetype last = *(end - 1);
+        if (toServer[last] >= 0) {
+            Partial done = partial;
+            done.total += toServer[last];
+            done.estimate = done.total;
+            done.complete = true;
+            done.order = pushed++;
+            queue.push(done);
+        }
+        if (partial.hops == maxHops)
+            continue;
+        for (qsizetype q = 0; q < n; ++q) {
+            const int ping = leg[last * n + q];
+            if (ping < 0 || rest[q] < 0 || std::find(begin, end, q) != end)
+                continue;
+            Partial longer = partial;
+            longer.total += ping;
+            longer.estimate = longer.total + rest[q];
+            longer.path[longer.hops++] = q;
+            longer.order = pushed++;
+            queue.push(longer);
+        }
+    }
+    return found;
+}
+
+ProxyRoute RouteGraph::routeThrough(ServerAddress server, const QList<ServerAddress>& proxies) const
+{
+    ProxyRoute route{server, proxies, {}, kUnknownPing};
+    if (proxies.isEmpty())
+        return route;
+    const auto known = [this](ServerAddress proxy) -> const Proxy* {
+        const qsizetype at = m_proxyIndex.value(proxy.key(), -1);
+        return at < 0 ? nullptr : &m_proxies[at];
+    };
+    const Proxy* first = known(proxies.first());
+    route.legPings.append(first ? first->playerPing : kUnknownPing);
+    for (qsizetype i = 0; i < proxies.size(); ++i) {
+        const Proxy* from = known(proxies[i]);
+        const ServerAddress to = i + 1 < proxies.size() ? proxies[i + 1] : server;
+        route.legPings.append(from ? reportedPing(*from, to) : kUnknownPing);
+    }
+    int total = 0;
+    for (const int ping : std::as_const(route.legPings))
+        total = total < 0 || ping < 0 ? kUnknownPing : total + ping;
+    route.totalPing = total;
+    return route;
 }
 
 } // namespace fenmarch

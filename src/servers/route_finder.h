@@ -37,9 +37,10 @@ struct ProxyRoute {
     ServerAddress server;
     QList<ServerAddress> proxies; // P1 ... Pn in the order travelled; empty: no route
     // The ping of each leg, proxies.size() + 1 of them: the player's ping to P1, P1's reported
-    // ping to P2, ..., Pn's reported ping to the server. Empty when there is no route.
+    // ping to P2, ..., Pn's reported ping to the server. Empty when there is no route; a leg
+    // nobody measured (on a route the player picked by hand) is kUnknownPing.
     QList<int> legPings;
-    int totalPing = kUnknownPing; // the sum of legPings
+    int totalPing = kUnknownPing; // the sum of legPings; unknown when a leg is
 
     bool isEmpty() const { return proxies.isEmpty(); }
     // The address to connect to: P1, or the server itself when there are no proxies.
@@ -102,6 +103,17 @@ public:
     // value always fits and the answer is exact.
     QList<ServerRoute> findRoutes(const RouteSettings& settings) const;
 
+    // Up to `count` routes to `server`, fastest first, by the rules of findRoutes() (within
+    // settings.maxProxies, no excluded proxy, no proxy twice, a `prx` value that fits), every
+    // one of them rather than the fastest per number of proxies: for offering the player a
+    // choice. Equal totals put fewer proxies first. None for a server that is also a proxy or
+    // is not in the graph.
+    QList<ProxyRoute> routesTo(ServerAddress server, const RouteSettings& settings,
+                               int count) const;
+    // The route to `server` through `proxies` in that order, with the pings the graph knows
+    // for its legs (kUnknownPing for the others).
+    ProxyRoute routeThrough(ServerAddress server, const QList<ServerAddress>& proxies) const;
+
 private:
     struct Proxy {
         ServerAddress address;
@@ -109,6 +121,8 @@ private:
         QList<ProxyPing> report;
     };
     Proxy& proxy(ServerAddress address);
+    // What `from` reported for `to`, or kUnknownPing.
+    static int reportedPing(const Proxy& from, ServerAddress to);
 
     QList<Proxy> m_proxies;
     QHash<quint64, qsizetype> m_proxyIndex; // ServerAddress::key() to an index in m_proxies

@@ -21,6 +21,8 @@ public:
 
     // Whether anything changed since the last takeChanges().
     bool isStale() const { return m_stale; }
+    // What the routes are computed from.
+    const RouteGraph& graph() const { return m_graph; }
 
     // Computes every route and returns those that differ from the ones returned before, in
     // the order the servers were added. A server not returned before counts as changed once

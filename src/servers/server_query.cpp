@@ -136,7 +136,9 @@ struct ServerQuery::Private {
     std::deque<Deadline> pingStatusDue;
     int proxyAsksDone = 0;
     QList<std::pair<QString, int>> reports; // proxies that answered, with their entries
+    QList<std::pair<QString, ServerAddress>> resolvedProxies; // proxies asked by name
     QList<ServerRoute> changedRoutes;
+    bool routesComputed = false; // since the last delivery
 
     Private(ServerQuery* owner, std::unique_ptr<HostResolver> names)
         : q(owner), resolver(std::move(names)), tick(owner)
@@ -173,7 +175,9 @@ struct ServerQuery::Private {
         pingStatusDue.clear();
         proxyAsksDone = 0;
         reports.clear();
+        resolvedProxies.clear();
         changedRoutes.clear();
+        routesComputed = false;
     }
 
     // Calls `found` with the endpoint's address, at once for a dotted address and later for a
@@ -533,6 +537,12 @@ struct ServerQuery::Private {
             if (current == generation)
                 emit q->proxyReported(proxy, entries);
         }
+        for (const auto& [endpoint, address] : std::exchange(resolvedProxies, {})) {
+            if (current == generation)
+                emit q->proxyResolved(endpoint, address);
+        }
+        if (current == generation && std::exchange(routesComputed, false))
+            emit q->routeGraphChanged(routes.graph());
         if (current == generation && !changedRoutes.isEmpty())
             emit q->routesChanged(std::exchange(changedRoutes, {}));
         const int total = listedCount;
@@ -566,6 +576,7 @@ struct ServerQuery::Private {
             (ending || now - routesComputedAt >= kRoutesIntervalMs)) {
             changedRoutes += routes.takeChanges();
             routesComputedAt = now;
+            routesComputed = true;
         }
         if (!deliver() || !ending)
             return;
@@ -665,9 +676,11 @@ void ServerQuery::start(const Request& request)
     for (const Endpoint& endpoint : d->routing ? request.proxies : QList<Endpoint>()) {
         d->resolve(
             endpoint,
-            [this](const ServerAddress& address) {
+            [this, endpoint](const ServerAddress& address) {
                 d->askProxy(address);
                 d->addServer(address, QString(), false);
+                if (ParseIpv4Literal(endpoint.host).isNull())
+                    d->resolvedProxies.append({endpoint.toString(), address});
             },
             [](const QString&) {});
     }

@@ -104,6 +104,13 @@ signals:
     // With routes on: a proxy ("a.b.c.d:port") answered `pingstatus` with `entries` entries,
     // once per proxy and refresh.
     void proxyReported(const QString& proxy, int entries);
+    // With routes on, just before each routesChanged() of the refresh running: everything the
+    // routes are computed from, for offering the player other routes than the best
+    // (RouteGraph::routesTo()). A copy that shares its data until the refresh changes it.
+    void routeGraphChanged(const fenmarch::RouteGraph& graph);
+    // With routes on: a proxy of the request given by name ("host:port" as asked) has this
+    // address.
+    void proxyResolved(const QString& endpoint, fenmarch::ServerAddress address);
     // The refresh has ended: every server answered or timed out, or stop() was called.
     void finished();
 

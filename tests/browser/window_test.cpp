@@ -2,6 +2,7 @@
 
 #include "browser/browser_dialogs.h"
 #include "browser/join_flow.h"
+#include "browser/join_through_menu.h"
 #include "browser/main_window.h"
 #include "browser/preferences_dialog.h"
 #include "browser/server_filter_model.h"
@@ -10,6 +11,7 @@
 #include "platform/file_replacer.h"
 #include "platform/program_runner.h"
 #include "servers/browser_settings.h"
+#include "servers/farm_process.h"
 #include "servers/join.h"
 #include "support/temp_dir.h"
 
@@ -101,18 +103,33 @@ QList<ServerInfo> SampleServers()
             unresolved};
 }
 
+// kEmpty (100 ms away) is 8 ms through a proxy, the timed-out server is reached through two;
+// the player's server and the proxy are joined directly; the others have no route yet, and a
+// route for a server not listed is dropped.
+QList<ServerRoute> SampleRoutes()
+{
+    const ServerAddress empty{0x7F000002, 27500}, timedOut{0x7F000003, 27500};
+    const ServerAddress p1{0x7F000014, 30000}, p2{0x7F000015, 30000};
+    return {{empty, 100, {empty, {p1}, {3, 5}, 8}, true},
+            {timedOut, -1, {timedOut, {p1, p2}, {3, 7, 30}, 40}, true},
+            {{0x7F00000A, 27500}, 9, {}, false},
+            {{0x7F000005, 30000}, 1, {}, false},
+            {{0x7F000063, 27500}, 50, {}, false}};
+}
+
 // The sample's rows as the Address column shows them.
 const std::string kEmpty = "127.0.0.2:27500", kTimedOut = "127.0.0.3:27500",
                   kPlayer = "127.0.0.10:27500", kWaiting = "127.0.0.9:27500",
                   kFull = "127.0.0.2:27501", kWatched = "localhost:27500",
                   kProxy = "127.0.0.5:30000", kUnresolved = "nowhere.invalid:27500";
 
-// The sample servers in a table, seen through the filter and sort model.
+// The sample servers and their routes in a table, seen through the filter and sort model.
 class SampleView : public ::testing::Test {
 protected:
     SampleView()
     {
         table.apply(SampleServers());
+        table.apply({}, SampleRoutes());
         view.setServerModel(&table);
     }
     ServerTableModel table;
@@ -121,7 +138,8 @@ protected:
 
 // Equal values go by numeric address, and servers that did not answer stay last in both
 // directions (waiting, then timed out or unresolved), so the order survives a refresh that
-// brings the same servers in another order.
+// brings the same servers in another order. Ping shows and sorts by the ping of the route
+// taken; Route sorts by the number of proxies, then by that ping.
 TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
 {
     const std::pair<int, std::vector<QString>> cells[] = {
@@ -129,16 +147,21 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
         {ServerTableModel::Name,
          {"Empty One", "no answer", "Duel Hall", "", "Full House", "arena", "Relay",
           "Host not found"}},
+        {ServerTableModel::Ping, {"8", "timeout", "9", "…", "10", "10", "1", "no address"}},
+        {ServerTableModel::Route, {"8 via 1", "40 via 2", "direct", "", "", "", "", ""}},
     };
     for (const auto& [column, texts] : cells)
         for (int row = 0; row < table.rowCount(); ++row)
             EXPECT_EQ(table.index(row, column).data().toString(), texts[row]) << row;
+    EXPECT_EQ(table.index(0, ServerTableModel::Ping).data(Qt::ToolTipRole),
+              "8 ms through 127.0.0.20:30000; 100 ms direct");
     EXPECT_EQ(table.answered(), 5);
     EXPECT_EQ(table.players(), 17);
     const std::vector<std::string> unanswered{kWaiting, kTimedOut, kUnresolved};
     const std::tuple<int, Qt::SortOrder, std::vector<std::string>> cases[] = {
-        {ServerTableModel::Ping, Qt::AscendingOrder, {kPlayer, kFull, kWatched, kEmpty}},
-        {ServerTableModel::Ping, Qt::DescendingOrder, {kEmpty, kFull, kWatched, kPlayer}},
+        {ServerTableModel::Ping, Qt::AscendingOrder, {kEmpty, kPlayer, kFull, kWatched}},
+        {ServerTableModel::Ping, Qt::DescendingOrder, {kFull, kWatched, kPlayer, kEmpty}},
+        {ServerTableModel::Route, Qt::AscendingOrder, {kPlayer, kFull, kWatched, kEmpty}},
         {ServerTableModel::Name, Qt::AscendingOrder, {kWatched, kPlayer, kEmpty, kFull}},
         {ServerTableModel::Address, Qt::DescendingOrder, {kPlayer, kWatched, kFull, kEmpty}},
         {ServerTableModel::Players, Qt::DescendingOrder, {kFull, kPlayer, kWatched, kEmpty}},
@@ -152,6 +175,7 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
         EXPECT_EQ(Addresses(view), expected) << column << " " << order;
         table.clear();
         table.apply(reversed);
+        table.apply({}, SampleRoutes());
         EXPECT_EQ(Addresses(view), expected) << column << " " << order << " after a refresh";
         std::reverse(reversed.begin(), reversed.end());
     }
@@ -176,8 +200,8 @@ TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
     EXPECT_EQ(table.players(), 3);
 }
 
-// Batches of changes placed one by one give the order a fresh sort gives, and a row held by
-// a persistent index (the view's current row) stays on its server.
+// Batches of changes, records and routes, placed one by one give the order a fresh sort
+// gives, and a row held by a persistent index (the view's current row) stays on its server.
 TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
 {
     std::mt19937 random(7);
@@ -196,11 +220,21 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
             batch.append(server(int(random() % 400)));
         const QPersistentModelIndex held = view.index(view.rowCount() / 2, 0);
         const QString heldServer = held.isValid() ? view.server(held.row()).address : "";
-        table.apply(batch);
+        QList<ServerRoute> routes;
+        for (int n = 0; n < 20; ++n) {
+            const quint32 i = random() % 400;
+            const ServerAddress server{0x7F000000 + i / 200 * 256 + i % 200, 27500};
+            routes.append({server,
+                           30,
+                           {server, {{0x0A000001, 30000}}, {}, int(random() % 40)},
+                           random() % 2 == 0});
+        }
+        table.apply(batch, routes); // routes of servers known and just added
         if (round % 7 == 3)
             view.setFilter({"", round % 2 == 1, false, 30});
         if (round % 5 == 4)
-            view.sort(ServerTableModel::Players, Qt::DescendingOrder);
+            view.sort(round % 10 == 4 ? ServerTableModel::Players : ServerTableModel::Route,
+                      Qt::DescendingOrder);
         ServerFilterModel fresh;
         fresh.setFilter(view.filter());
         fresh.sort(view.sortColumn(), view.sortOrder());
@@ -226,7 +260,7 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         {{"2ON2"}, {kWatched}},
         {{"", true}, {kFull, kWatched, kPlayer}},
         {{"", false, true}, {kEmpty, kWatched, kPlayer, kWaiting, kTimedOut, kUnresolved}},
-        {{"", false, false, 10}, {kFull, kWatched, kPlayer}},
+        {{"", false, false, 10}, {kEmpty, kFull, kWatched, kPlayer}},
         {{"", false, false, 0, true},
          {kEmpty, kFull, kWatched, kProxy, kPlayer, kWaiting, kTimedOut, kUnresolved}},
         {{"house", true, true}, {}},
@@ -270,6 +304,14 @@ protected:
         window->open();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return window;
+    }
+
+    // The offscreen platform hands the activation of closed menus to their windows late.
+    static bool Reactivate(QWidget* window)
+    {
+        QTest::qWait(50);
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
     }
 
     void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -326,8 +368,9 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
     EXPECT_EQ(window->filterModel()->filter().text, "dm");
 }
 
-// Return joins the top row, which follows the best ping, never a proxy, until the player
-// moves; Shift+Return joins as a spectator.
+// Return joins the top row, which follows the best ping (through a route where one is
+// taken), never a proxy, until the player moves; Shift+Return joins as a spectator and
+// Ctrl+Return directly.
 TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
 {
     auto window = OpenWindow();
@@ -337,17 +380,24 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
         emit servers->changed(); // as the refresh hands a batch over
     };
     arrive(SampleServers());
+    servers->model()->apply({}, SampleRoutes());
+    emit servers->changed();
     QTableView* table = window->table();
     const auto joined = [this] { return m_files.writes.back().second; };
-    const auto connect = [](const std::string& address, char spectator = '0') {
-        return "spectator \"" + std::string(1, spectator) +
-               "\"\r\nsetinfo prx \"\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
+    const auto connect = [](const std::string& address, char spectator = '0',
+                            const std::string& prx = "") {
+        return "spectator \"" + std::string(1, spectator) + "\"\r\nsetinfo prx \"" + prx +
+               "\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
     };
+    const std::string proxy = "127.0.0.20:30000"; // kEmpty's route
 
+    // The top row is the fastest by its route, joined through it unless asked to go directly.
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(joined(), connect(kPlayer));
+    EXPECT_EQ(joined(), connect(proxy, '0', kEmpty));
+    Key(table, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(joined(), connect(kEmpty));
     Key(table, Qt::Key_C, Qt::ControlModifier); // the current cell's readable text
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Duel Hall");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Empty One");
     auto* showProxies = window->findChild<QCheckBox*>("showProxies");
     Key(table, Qt::Key_X, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return showProxies->isChecked(); }));
@@ -359,15 +409,15 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     Key(table, Qt::Key_Down);
     arrive({Up("127.0.0.8:27500", 2, 2, 8)});
     Key(table, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(joined(), connect(kPlayer, '1'));
-    EXPECT_EQ(m_programs.starts, 3);
+    EXPECT_EQ(joined(), connect(proxy, '1', kEmpty));
+    EXPECT_EQ(m_programs.starts, 4);
     EXPECT_EQ(m_settings.recent().size(), 2);
 
     Key(table, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.10", 27500}}));
+    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.2", 27500}}));
     Key(table, Qt::Key_Home, Qt::ControlModifier); // the proxy, picked: still not joined
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(m_files.writes.size(), 3u);
+    EXPECT_EQ(m_files.writes.size(), 4u);
     EXPECT_FALSE(window->findChild<QPushButton*>("join")->isEnabled());
 
     Key(table, Qt::Key_F, Qt::ControlModifier);
@@ -379,6 +429,83 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     EXPECT_EQ(window->filterModel()->rowCount(), 10);
     EXPECT_EQ(QApplication::focusWidget(), table);
     EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
+// A server 200 ms away is 30 ms through a proxy 10 ms away that reports 20 ms to it. Return
+// joins through the proxy, Ctrl+Return directly, Join Through (Shift+F10, H) also offers the
+// player's own silent proxy; excluding the proxy from the route legs makes the server direct
+// at once, and the Exclude Proxy toggle on the proxy's row takes it back. The proxy the
+// masters listed is remembered and asked for Favourites as well.
+TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl)
+{
+    testing::FarmProcess farm({"--servers", "1", "--delay", "200-200", "--proxies", "1",
+                               "--proxy-delay", "10", "--proxy-reports", "20-20"});
+    ASSERT_TRUE(farm.ready());
+    const std::string server = farm.servers[0].toString().toStdString();
+    const std::string proxy = farm.proxies[0].toString().toStdString();
+    m_settings.setMasters(farm.masters);
+    m_settings.addFavourite(farm.servers[0]);
+    m_settings.addProxy({"127.0.0.1", 9}); // where nothing answers
+    m_options.masters.clear();
+    m_options.timeoutMs = 1000;
+    auto window = OpenWindow();
+    QTableView* table = window->table();
+    const auto cell = [&](int row, int column) {
+        return window->filterModel()->index(row, column).data().toString();
+    };
+    // "30 via 1" on an idle machine: pings are never less than the true round trip.
+    const QRegularExpression routed("^(\\d+) via 1$");
+    const auto routedPing = [&](int row) {
+        const QRegularExpressionMatch match = routed.match(cell(row, ServerTableModel::Route));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return routedPing(0) >= 30 && table->currentIndex().isValid(); }, 5000));
+    EXPECT_LT(routedPing(0), 200);
+    EXPECT_EQ(cell(0, ServerTableModel::Ping).toInt(), routedPing(0));
+    const auto joined = [&](const std::string& address, const std::string& prx) {
+        return "spectator \"0\"\r\nsetinfo prx \"" + prx + "\"\r\ncl_proxyaddr \"\"\r\nconnect " +
+               address + "\r\n";
+    };
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(m_files.writes.back().second, joined(proxy, server));
+    Key(table, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(m_files.writes.back().second, joined(server, ""));
+    Key(table, Qt::Key_F10, Qt::ShiftModifier);
+    for (const Qt::Key item : {Qt::Key_H, Qt::Key_2}) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+        Key(QApplication::activePopupWidget(), item);
+    }
+    EXPECT_EQ(m_files.writes.back().second, joined("127.0.0.1:9", server));
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
+              server + " handed to the launcher, through 127.0.0.1:9 (ping unknown).");
+    ASSERT_TRUE(Reactivate(window.get()));
+
+    Key(table, Qt::Key_G, Qt::AltModifier); // the route legs, the first one current
+    Key(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0, ServerTableModel::Route) == "direct"; }));
+    EXPECT_EQ(m_settings.routeSettings().excluded,
+              QList<ServerAddress>{*NumericAddress(QString::fromStdString(proxy))});
+    EXPECT_GE(cell(0, ServerTableModel::Ping).toInt(), 200);
+    table->setFocus();
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(m_files.writes.back().second, joined(server, ""));
+    Key(table, Qt::Key_X, Qt::AltModifier); // Show proxies: the proxy is the top row
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
+    Key(table, Qt::Key_Home, Qt::ControlModifier);
+    Key(table, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+    Key(QApplication::activePopupWidget(), Qt::Key_X);
+    ASSERT_TRUE(Reactivate(window.get()));
+    EXPECT_TRUE(m_settings.routeSettings().excluded.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(1) >= 30; }));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->source(MainWindow::Masters)->isRunning(); }));
+    EXPECT_EQ(m_store.value("routes/listedProxies").toStringList(),
+              QStringList{QString::fromStdString(proxy)});
+    window->findChild<QListWidget*>()->setCurrentRow(MainWindow::Favourites);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(0) >= 30; }, 5000));
+    EXPECT_EQ(m_files.writes.size(), 4u);
 }
 
 // A favourite typed by name (port 27500 unless given), one whose name is not found, and the
@@ -481,6 +608,8 @@ TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
 TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
 {
     m_chooser.answer = "/games/quake";
+    m_settings.addProxy({"10.0.0.9", 30000});
+    m_settings.setProxyExcluded({0x0A000001, 30000}, true);
     for (const bool ok : {false, true}) {
         PreferencesDialog dialog(m_settings, m_chooser);
         dialog.show();
@@ -494,6 +623,18 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
         }
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Delete})
             Key(QApplication::focusWidget(), key);
+        // Routes: a proxy refused, one added with the usual port, the old one removed, the
+        // excluded one included again, one more proxy per route and a millisecond more.
+        auto* newProxy = dialog.findChild<QLineEdit*>("newProxy");
+        for (const char* proxy : {"not a proxy!", "10.0.0.2"}) {
+            QTest::keyClicks(newProxy, proxy);
+            QTest::keyClick(newProxy, Qt::Key_Return);
+        }
+        QTest::keyClick(dialog.findChild<QListWidget*>("proxies"), Qt::Key_Home);
+        for (const char* button : {"removeProxy", "includeAgain"})
+            dialog.findChild<QPushButton*>(button)->click();
+        for (const char* box : {"maxProxies", "threshold"})
+            QTest::keyClick(dialog.findChild<QWidget*>(box), Qt::Key_Up);
         auto* newMaster = dialog.findChild<QLineEdit*>("newMaster");
         QTest::keyClicks(newMaster, "127.0.0.1:27001");
         QTest::keyClick(newMaster, Qt::Key_Return); // adds the master, does not press OK
@@ -509,6 +650,8 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
     EXPECT_EQ(m_settings.playerName(), "Gorm" + QString(27, 'x'));
     EXPECT_EQ(m_settings.team(), "Gorm" + QString(11, 'x'));
     EXPECT_EQ(m_settings.friends(), QStringList{"heron"});
+    EXPECT_EQ(m_settings.proxies(), (QList<Endpoint>{{"10.0.0.2", 30000}}));
+    EXPECT_EQ(m_settings.routeSettings(), (RouteSettings{3, 11, {}}));
 }
 
 // The Friends list gathers the servers where a friend plays or watches from the other lists
@@ -532,12 +675,15 @@ TEST_F(WindowTest, FriendsListGathersTheOtherListsNews)
     again.playerList.append(heron);
     ServerInfo other = Up("127.0.0.6:27500", 30, 0, 8);
     other.playerList = {heron};
-    favourites->model()->apply({again, other});
+    const ServerAddress otherAddress{0x7F000006, 27500}, proxy{0x7F000014, 30000};
+    favourites->model()->apply({again, other}, // its route comes along into Friends
+                               {{otherAddress, 30, {otherAddress, {proxy}, {3, 9}, 12}, true}});
 
     lists->setCurrentRow(MainWindow::Friends);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
     EXPECT_EQ(Addresses(*window->filterModel()),
               (std::vector<std::string>{kPlayer, "127.0.0.6:27500"}));
+    EXPECT_EQ(window->filterModel()->index(1, ServerTableModel::Route).data(), "12 via 1");
     const QString here = "Friends here: Gorm (playing), HERON (watching)";
     QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(window->table())
                                      ->tableInterface()

@@ -46,7 +46,8 @@ pid_t FindProcess(const fs::path& program, const fs::path& directory)
 
 // A game directory made from the bundled demo (its launcher settings leave "Set Proxy IP"
 // in the panel's tab order), preferences of the case's own with a player name, a farm of
-// stand-in servers and two proxies, and a private X server.
+// stand-in servers and two proxies too far from them for any route to be faster, and a
+// private X server.
 class BrowserTest : public ::testing::Test {
 protected:
     BrowserTest()
@@ -64,7 +65,7 @@ protected:
             FENMARCH_FARM,
             std::vector<std::string>{"--servers", "40", "--seed", "3", "--delay", "5-40",
                                      "--silent-percent", "0", "--lifetime", "120", "--proxies", "2",
-                                     "--proxy-delay", "1"},
+                                     "--proxy-delay", "1", "--proxy-reports", "200-200"},
             farm);
         EXPECT_TRUE(WaitUntil(
             [&] { return TextOf(m_scratch / "farm.out").find("ready\n") != std::string::npos; },

@@ -90,6 +90,53 @@ TEST(RouteGraph, FindsTheFastestAllowedRoute)
     }
 }
 
+// Every allowed route, fastest first and fewer proxies first on equal totals; a route whose
+// `prx` value is too long is left out. A route picked by hand gets the pings the graph knows.
+TEST(RouteGraph, OffersTheFastestRoutesInOrderAndMeasuresAnyRoute)
+{
+    const QList<Leg> legs = {{kYou, kA, 20}, {kYou, kB, 30}, {kA, kB, 5},
+                             {kB, kA, 5},    {kA, kS, 30},   {kB, kS, 10}};
+    const QList<Leg> equal = {{kYou, kA, 20}, {kA, kS, 30}, {kA, kB, 5}, {kB, kS, 25}};
+    const QList<Leg> long3 = {
+        {kYou, kL1, 10}, {kL1, kL2, 5}, {kL2, kL3, 5}, {kL1, kL3, 20}, {kL3, kS20, 5}};
+    using Route = QList<ServerAddress>;
+    const struct {
+        QList<Leg> legs;
+        RouteSettings settings;
+        int count;
+        ServerAddress server;
+        QList<Route> routes;
+        QList<int> totals;
+    } cases[] = {
+        {legs, {}, 5, kS, {{kA, kB}, {kB}, {kA}, {kB, kA}}, {35, 40, 50, 65}},
+        {legs, {}, 2, kS, {{kA, kB}, {kB}}, {35, 40}},
+        {legs, {1, 10, {}}, 5, kS, {{kB}, {kA}}, {40, 50}},
+        {legs, {2, 10, {kB}}, 5, kS, {{kA}}, {50}},
+        {legs, RouteSettings::off(), 5, kS, {}, {}},
+        {legs, {}, 5, kA, {}, {}}, // a proxy
+        {equal, {}, 5, kS, {{kA}, {kA, kB}}, {50, 50}},
+        {long3, {3, 10, {}}, 5, kS20, {{kL1, kL3}}, {35}},
+    };
+    for (const auto& c : cases) {
+        RouteGraph graph = Graph(c.legs);
+        graph.setServer(c.server, 100);
+        QList<Route> routes;
+        QList<int> totals;
+        for (const ProxyRoute& route : graph.routesTo(c.server, c.settings, c.count)) {
+            routes.append(route.proxies);
+            totals.append(route.totalPing);
+            EXPECT_EQ(std::accumulate(route.legPings.begin(), route.legPings.end(), 0),
+                      route.totalPing);
+            EXPECT_EQ(route, graph.routeThrough(c.server, route.proxies));
+        }
+        EXPECT_EQ(routes, c.routes) << &c - cases;
+        EXPECT_EQ(totals, c.totals) << &c - cases;
+    }
+    const ProxyRoute unknown = Graph(legs).routeThrough(kS, {kB, kL1});
+    EXPECT_EQ(unknown.legPings, (QList<int>{30, -1, -1}));
+    EXPECT_EQ(unknown.totalPing, kUnknownPing);
+}
+
 TEST(RouteGraph, RoutesAThousandServersThroughFiftyProxiesQuickly)
 {
     RouteGraph graph;
@@ -112,9 +159,16 @@ TEST(RouteGraph, RoutesAThousandServersThroughFiftyProxiesQuickly)
         fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
     }
     const double ms = std::chrono::duration<double, std::milli>(fastest).count();
-    std::printf("routes for 1,000 servers through 50 proxies: %.2f ms\n", ms);
+    // The five best routes through up to six proxies to one server, as Join Through asks.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(graph.routesTo(everyone[500].address, {6, 10, {}}, 5).size(), 5);
+    const double oneMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("routes for 1,000 servers through 50 proxies: %.2f ms; five to one: %.2f ms\n", ms,
+                oneMs);
 #ifndef FENMARCH_UNTIMED
     EXPECT_LT(ms, 5.0);
+    EXPECT_LT(oneMs, 5.0);
 #endif
 }
 

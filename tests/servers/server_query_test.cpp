@@ -254,7 +254,8 @@ TEST(ServerQuery, StopEndsTheRefreshAtOnce)
 }
 
 // A server 200 ms away is 30 ms through a proxy 10 ms away that reports 20 ms to it, until the
-// proxy is excluded after the refresh. With routes off no proxy is asked for its pingstatus.
+// proxy is excluded after the refresh; the graph delivered gives the same route. With routes
+// off no proxy is asked for its pingstatus.
 TEST(ServerQuery, FindsTheRouteThroughAFasterProxyAndAsksProxiesOnlyWithRoutesOn)
 {
     EnsureApplication();
@@ -263,9 +264,15 @@ TEST(ServerQuery, FindsTheRouteThroughAFasterProxyAndAsksProxiesOnlyWithRoutesOn
     ASSERT_TRUE(farm.ready());
     const ServerAddress server{0x7F000001, farm.servers[0].port},
         proxy{0x7F000001, farm.proxies[0].port};
-    ServerQuery query;
+    ServerQuery query(std::make_unique<FakeResolver>());
     QHash<quint64, ServerRoute> routes;
     QStringList reports;
+    RouteGraph graph;
+    QObject::connect(&query, &ServerQuery::routeGraphChanged,
+                     [&](const RouteGraph& latest) { graph = latest; });
+    QObject::connect(&query, &ServerQuery::proxyResolved, [&](const QString& e, ServerAddress a) {
+        reports.append(e + " is " + a.toString());
+    });
     QObject::connect(&query, &ServerQuery::routesChanged, [&](const QList<ServerRoute>& changed) {
         for (const ServerRoute& route : changed)
             routes.insert(route.server.key(), route);
@@ -290,6 +297,7 @@ TEST(ServerQuery, FindsTheRouteThroughAFasterProxyAndAsksProxiesOnlyWithRoutesOn
 #endif
     EXPECT_FALSE(routes.value(proxy.key()).viaProxies);
     EXPECT_EQ(reports, QStringList{proxy.toString() + " 1"});
+    EXPECT_EQ(graph.routesTo(server, {}, 5), QList<ProxyRoute>{route.best});
     query.setRouteSettings({2, 10, {proxy}});
     EXPECT_FALSE(routes.value(server.key()).viaProxies);
 
@@ -299,8 +307,10 @@ TEST(ServerQuery, FindsTheRouteThroughAFasterProxyAndAsksProxiesOnlyWithRoutesOn
     QList<ServerInfo> updated;
     QObject::connect(&query, &ServerQuery::serversUpdated,
                      [&](const QList<ServerInfo>& servers) { updated += servers; });
-    query.start({{}, {farm.servers[0]}, kDefaultTimeoutMs, RouteSettings(), farm.proxies});
+    const Endpoint named{"farm.test", farm.proxies[0].port};
+    query.start({{}, {farm.servers[0]}, kDefaultTimeoutMs, RouteSettings(), {named}});
     loop.exec();
+    EXPECT_TRUE(reports.contains(named.toString() + " is " + proxy.toString()));
     EXPECT_EQ(routes.value(server.key()).best.proxies, QList<ServerAddress>{proxy});
     EXPECT_EQ(routes.keys(), QList<quint64>{server.key()});
     ASSERT_EQ(updated.size(), 1);

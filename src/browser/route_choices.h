@@ -1,0 +1,34 @@
+#pragma once
+
+#include "servers/endpoint.h"
+#include "servers/route_finder.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace fenmarch {
+
+// A route Join Through offers.
+struct RouteChoice {
+    ProxyRoute route;
+    bool yourProxy = false; // one of the player's own proxies, offered whatever its pings
+    friend bool operator==(const RouteChoice&, const RouteChoice&) = default;
+};
+
+// Join Through offers at most this many routes found in the graph.
+inline constexpr int kRouteChoices = 5;
+
+// What Join Through offers for `server`: the route the table shows for it (`current`'s best,
+// when it has one), then the other fastest routes of `graph` under `settings`, kRouteChoices
+// at most; then each of `yourProxies` that is not excluded and not already offered as a
+// route through it alone, as such a route, with the pings the graph knows.
+QList<RouteChoice> JoinThroughChoices(ServerAddress server, const ServerRoute* current,
+                                      const RouteGraph& graph, const RouteSettings& settings,
+                                      const QList<ServerAddress>& yourProxies);
+
+// "a.b.c.d:port" as an address; nullopt for a host name or anything else.
+std::optional<ServerAddress> NumericAddress(const QString& text);
+
+} // namespace fenmarch

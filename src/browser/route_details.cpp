@@ -1,0 +1,151 @@
+#include "browser/route_details.h"
+
+#include "browser/route_choices.h"
+#include "browser/route_text.h"
+#include "servers/server_info.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace fenmarch {
+namespace {
+
+constexpr int kProxyRole = Qt::UserRole + 1; // the key of the leg's proxy, when it has one
+
+const QString kYou = QStringLiteral("You");
+
+} // namespace
+
+RouteDetails::RouteDetails(QWidget* parent)
+    : QWidget(parent), m_legs(new QTreeWidget(this)), m_exclude(new QPushButton(this))
+{
+    auto* caption = new QLabel(QStringLiteral("Route le&gs"), this);
+    caption->setBuddy(m_legs);
+    m_legs->setHeaderLabels({QStringLiteral("Leg"), QStringLiteral("Ping")});
+    m_legs->setRootIsDecorated(false);
+    m_legs->setUniformRowHeights(true);
+    m_legs->setAccessibleName(QStringLiteral("Route of the selected server"));
+    m_legs->header()->setStretchLastSection(false);
+    m_legs->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_legs->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_exclude->setText(QStringLiteral("Exclu&de Proxy"));
+    m_exclude->setAutoDefault(false);
+    m_exclude->setObjectName(QStringLiteral("excludeProxy"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(m_legs, 1);
+    layout->addWidget(m_exclude);
+    connect(m_legs, &QTreeWidget::currentItemChanged, this, &RouteDetails::updateButton);
+    connect(m_exclude, &QPushButton::clicked, this, [this] {
+        if (const QTreeWidgetItem* leg = m_legs->currentItem();
+            leg && leg->data(0, kProxyRole).isValid()) {
+            const quint64 key = leg->data(0, kProxyRole).toULongLong();
+            emit excludeRequested({quint32(key >> 16), quint16(key & 0xFFFF)});
+        }
+    });
+    updateButton();
+}
+
+QList<QWidget*> RouteDetails::controls() const
+{
+    return {m_legs, m_exclude};
+}
+
+void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route, bool excluded)
+{
+    const QString address = server ? server->address : QString();
+    const int state = server ? static_cast<int>(server->status) : -1;
+    const int ping = server ? server->ping : -1;
+    const std::optional<ServerRoute> shown =
+        route ? std::optional<ServerRoute>(*route) : std::nullopt;
+    if (address == m_shownAddress && state == m_shownState && ping == m_shownPing &&
+        shown == m_shownRoute && excluded == m_shownExcluded)
+        return;
+    m_shownExcluded = excluded;
+    m_shownAddress = address;
+    m_shownState = state;
+    m_shownPing = ping;
+    m_shownRoute = shown;
+
+    m_legs->clear();
+    if (server && !address.isEmpty()) {
+        const QString direct = server->status == ServerStatus::Up ? PingText(server->ping)
+                               : server->status == ServerStatus::Waiting
+                                   ? QStringLiteral("waiting")
+                                   : QStringLiteral("no answer");
+        if (route && route->viaProxies && !server->proxy) {
+            const ProxyRoute& best = route->best;
+            for (qsizetype i = 0; i <= best.proxies.size(); ++i) {
+                const bool last = i == best.proxies.size();
+                addLeg(i == 0 ? kYou : best.proxies[i - 1].toString(),
+                       last ? address : best.proxies[i].toString(),
+                       PingText(best.legPings.value(i, kUnknownPing)),
+                       best.proxies[last ? i - 1 : i]);
+            }
+            addSummary(QStringLiteral("Total through ") + ProxyCount(best.proxies.size()),
+                       PingText(best.totalPing));
+            addSummary(QStringLiteral("Direct"), direct);
+        } else {
+            // A proxy's own leg leads to the proxy, which may be excluded from here too.
+            const bool mayExclude = server->proxy && !excluded;
+            addLeg(kYou, address, direct, mayExclude ? NumericAddress(address) : std::nullopt);
+            if (server->proxy && excluded)
+                addSummary(QStringLiteral("Left out of every route"), QString());
+            if (route && !route->best.isEmpty() && !server->proxy)
+                addSummary(QStringLiteral("Fastest through ") + ProxyPath(route->best.proxies),
+                           PingText(route->best.totalPing));
+        }
+        m_legs->setCurrentItem(m_legs->topLevelItem(0));
+    }
+    updateButton();
+}
+
+void RouteDetails::addLeg(const QString& from, const QString& to, const QString& ping,
+                          std::optional<ServerAddress> proxy)
+{
+    // Each leg starts where the one above ended: only the first names its start, so that the
+    // narrow pane shows every address whole. The tooltip and a screen reader get both ends.
+    const QString leg = from + QStringLiteral(" → ") + to;
+    auto* item =
+        new QTreeWidgetItem(m_legs, {from == kYou ? leg : QStringLiteral("→ ") + to, ping});
+    item->setToolTip(0, leg);
+    item->setData(
+        0, Qt::AccessibleTextRole,
+        QStringLiteral("from %1 to %2").arg(from == kYou ? QStringLiteral("you") : from, to));
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    if (proxy)
+        item->setData(0, kProxyRole, proxy->key());
+}
+
+void RouteDetails::addSummary(const QString& what, const QString& ping)
+{
+    auto* item = new QTreeWidgetItem(m_legs, {what, ping});
+    item->setToolTip(0, what);
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void RouteDetails::updateButton()
+{
+    const QTreeWidgetItem* leg = m_legs->currentItem();
+    const QVariant key = leg ? leg->data(0, kProxyRole) : QVariant();
+    // The button that just left out the route's last proxy hands the focus to the legs.
+    if (!key.isValid() && m_exclude->hasFocus())
+        m_legs->setFocus();
+    m_exclude->setEnabled(key.isValid());
+    // The text stays as it is, so the window is not laid out anew as the selection follows
+    // the best ping; the tooltip and a screen reader name the proxy.
+    const quint64 proxy = key.toULongLong();
+    const QString name =
+        key.isValid()
+            ? QStringLiteral("Exclude %1 from every route")
+                  .arg(ServerAddress{quint32(proxy >> 16), quint16(proxy & 0xFFFF)}.toString())
+            : QStringLiteral("Exclude Proxy");
+    m_exclude->setToolTip(name);
+    m_exclude->setAccessibleName(name);
+}
+
+} // namespace fenmarch
