@@ -46,7 +46,7 @@ quint64 AddressOrder(QStringView address)
 // What a row adds to the model's counts.
 int UpCount(const ServerInfo& server)
 {
-    return server.status == ServerStatus::Up ? 1 : 0;
+    return server.status == ServerStatus::Up && !server.proxy ? 1 : 0;
 }
 
 int PlayerCount(const ServerInfo& server)

@@ -70,7 +70,7 @@ public:
     // A number no other record of this model had: a view tells by it which rows of a
     // dataChanged range really changed.
     quint64 revision(int row) const { return m_rows[row].revision; }
-    int answered() const { return m_answered; } // servers that are Up
+    int answered() const { return m_answered; } // game servers that are Up
     int players() const { return m_players; }   // players on answered servers
 
 private:

@@ -155,7 +155,7 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
             EXPECT_EQ(table.index(row, column).data().toString(), texts[row]) << row;
     EXPECT_EQ(table.index(0, ServerTableModel::Ping).data(Qt::ToolTipRole),
               "8 ms through 127.0.0.20:30000; 100 ms direct");
-    EXPECT_EQ(table.answered(), 5);
+    EXPECT_EQ(table.answered(), 4); // the proxy is not counted as a server
     EXPECT_EQ(table.players(), 17);
     const std::vector<std::string> unanswered{kWaiting, kTimedOut, kUnresolved};
     const std::tuple<int, Qt::SortOrder, std::vector<std::string>> cases[] = {
