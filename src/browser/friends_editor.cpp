@@ -1,7 +1,8 @@
 #include "browser/friends_editor.h"
 
+#include "browser/key_handler.h"
+
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,8 +45,17 @@ FriendsEditor::FriendsEditor(const QStringList& friends, QWidget* parent)
     connect(m_remove, &QPushButton::clicked, this, &FriendsEditor::remove);
     connect(m_list, &QListWidget::currentRowChanged, this,
             [this](int row) { m_remove->setEnabled(row >= 0); });
-    m_name->installEventFilter(this);
-    m_list->installEventFilter(this);
+    // Return in a name adds it rather than pressing OK; Delete in the list removes a name.
+    KeyHandler::install(m_name, KeyHandler::kReturn, [this] {
+        if (m_name->text().trimmed().isEmpty())
+            return false;
+        this->add();
+        return true;
+    });
+    KeyHandler::install(m_list, {Qt::Key_Delete}, [this] {
+        remove();
+        return true;
+    });
 }
 
 QStringList FriendsEditor::friends() const
@@ -54,24 +64,6 @@ QStringList FriendsEditor::friends() const
     for (int row = 0; row < m_list->count(); ++row)
         names.append(m_list->item(row)->text());
     return names;
-}
-
-// Return in a name adds it rather than pressing OK; Delete in the list removes a name.
-bool FriendsEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == m_name && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            !m_name->text().trimmed().isEmpty()) {
-            add();
-            return true;
-        }
-        if (watched == m_list && key == Qt::Key_Delete) {
-            remove();
-            return true;
-        }
-    }
-    return QGroupBox::eventFilter(watched, event);
 }
 
 // A name already listed, in any letter case, is selected rather than repeated.

@@ -17,9 +17,6 @@ public:
 
     QStringList friends() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void add();
     void remove();

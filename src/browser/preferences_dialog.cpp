@@ -2,6 +2,7 @@
 
 #include "browser/browser_dialogs.h"
 #include "browser/friends_editor.h"
+#include "browser/key_handler.h"
 #include "browser/route_preferences.h"
 #include "servers/browser_settings.h"
 #include "servers/connect_file.h"
@@ -11,7 +12,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,7 +133,11 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &PreferencesDialog::addMaster);
-    m_newMaster->installEventFilter(this);
+    // Return in the new master's box adds it instead of pressing OK.
+    KeyHandler::install(m_newMaster, KeyHandler::kReturn, [this] {
+        addMaster();
+        return true;
+    });
     connect(m_removeMaster, &QPushButton::clicked, this, &PreferencesDialog::removeMaster);
     connect(reset, &QPushButton::clicked, this, &PreferencesDialog::resetMasters);
     connect(browse, &QPushButton::clicked, this, &PreferencesDialog::chooseGameDir);
@@ -149,19 +153,6 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     m_name->setText(QString::fromLatin1(ConnectFileText(settings.playerName(), kMaxNameBytes)));
     m_team->setText(QString::fromLatin1(ConnectFileText(settings.team(), kMaxTeamBytes)));
     m_spectator->setChecked(settings.spectator());
-}
-
-// Return in the new master's box adds it instead of pressing OK.
-bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_newMaster && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            addMaster();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void PreferencesDialog::showMasters(const QStringList& masters)

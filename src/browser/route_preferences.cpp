@@ -1,12 +1,12 @@
 #include "browser/route_preferences.h"
 
+#include "browser/key_handler.h"
 #include "servers/browser_settings.h"
 
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,7 +107,11 @@ RoutePreferences::RoutePreferences(BrowserSettings& settings, QDialog* dialog)
         list->setCurrentRow(0);
 
     connect(add, &QPushButton::clicked, this, &RoutePreferences::addProxy);
-    m_newProxy->installEventFilter(this);
+    // Return in the new proxy's box adds it instead of pressing OK.
+    KeyHandler::install(m_newProxy, KeyHandler::kReturn, [this] {
+        addProxy();
+        return true;
+    });
     connect(m_removeProxy, &QPushButton::clicked, this, [this] { RemoveCurrent(m_proxies); });
     connect(m_include, &QPushButton::clicked, this, [this] { RemoveCurrent(m_excluded); });
     const auto enable = [this] {
@@ -123,19 +127,6 @@ RoutePreferences::RoutePreferences(BrowserSettings& settings, QDialog* dialog)
                                 m_excluded, m_include,  m_maxProxies, m_threshold};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-}
-
-// Return in the new proxy's box adds it instead of pressing OK.
-bool RoutePreferences::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_newProxy && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            addProxy();
-            return true;
-        }
-    }
-    return QGroupBox::eventFilter(watched, event);
 }
 
 void RoutePreferences::addProxy()

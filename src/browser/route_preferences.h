@@ -22,9 +22,6 @@ class RoutePreferences final : public QGroupBox {
 public:
     RoutePreferences(BrowserSettings& settings, QDialog* dialog);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void addProxy();
     void save();
