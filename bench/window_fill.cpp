@@ -15,21 +15,12 @@
 // --trace also lists every gap over 5 ms with its time, and every event that took over 3 ms
 // to handle, with its receiver.
 
-#include "browser/browser_dialogs.h"
-#include "browser/join_flow.h"
-#include "browser/main_window.h"
-#include "browser/server_source.h"
-#include "platform/file_replacer.h"
-#include "platform/program_runner.h"
-#include "servers/browser_settings.h"
+#include "browser/window_on_farm.h"
 #include "servers/farm_process.h"
-#include "servers/join.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,16 +30,6 @@
 namespace {
 
 using namespace fenmarch;
-
-class NoMessages final : public MessagePresenter {
-public:
-    void showError(QWidget*, const QString&) override {}
-};
-
-class NoChooser final : public DirectoryChooser {
-public:
-    QString chooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 // With --trace, names the receiver and type of every event that took long to handle.
 class TracingApplication final : public QApplication {
@@ -108,52 +89,29 @@ int main(int argc, char** argv)
     for (const testing::FarmServer& server : farm.serverDetails)
         delays.insert(server.endpoint.toString(), server.delayMs);
 
-    QTemporaryDir dir;
-    QSettings store(dir.filePath(QStringLiteral("servers.ini")), QSettings::IniFormat);
-    BrowserSettings settings(store);
+    testing::WindowOnFarm onFarm(farm.masters);
     if (arguments.contains(QStringLiteral("--no-routes")))
-        settings.setMaxRouteProxies(0);
-    BrowserOptions options;
-    options.masters = farm.masters;
-    AtomicFileReplacer files;
-    DetachedProgramRunner programs;
-    const ServerJoiner joiner(files, programs, "/nonexistent/fenmarch");
-    NoMessages messages;
-    NoChooser chooser;
-    JoinFlow flow(settings, {}, joiner, messages, chooser);
-    MainWindow window(settings, options, flow, chooser);
+        onFarm.settings.setMaxRouteProxies(0);
+    MainWindow& window = onFarm.window;
     window.show();
     Wait(500); // shown and drawn: the start-up is not what is measured
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
     qint64 longestAt = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (now - last > longest) {
-            longest = now - last;
-            longestAt = now;
+    qint64 longest = 0;
+    testing::StallProbe probe([&](qint64 from, qint64 to) {
+        if (to - from > longest) {
+            longest = to - from;
+            longestAt = to;
         }
-        if (trace && now - last > 5'000'000)
-            std::printf("gap %.1f ms at %.3f s\n", (now - last) / 1e6, now / 1e9);
-        last = now;
+        if (trace && to - from > 5'000'000)
+            std::printf("gap %.1f ms at %.3f s\n", (to - from) / 1e6, to / 1e9);
     });
     ServerSource* source = window.source(MainWindow::Masters);
-    QEventLoop filled;
-    QObject::connect(source, &ServerSource::changed, &filled, [&] {
-        if (!source->isRunning())
-            filled.quit();
-    });
     app.trace = trace;
-    clock.start();
     probe.start();
     window.open();
-    filled.exec();
-    const double fillSeconds = clock.nsecsElapsed() / 1e9;
+    testing::WaitForRefresh(source, 600'000);
+    const double fillSeconds = probe.elapsedNs() / 1e9;
     probe.stop();
 
     const ServerTableModel* model = source->model();

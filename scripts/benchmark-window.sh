@@ -30,17 +30,9 @@ cleanup() {
   rm -rf -- "$work"
 }
 trap cleanup EXIT
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/lib/private-x.sh"
+start_private_x "$work"
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
 # "steal total" in jiffies of all processors, from /proc/stat.

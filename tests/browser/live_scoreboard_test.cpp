@@ -1,20 +1,10 @@
-#include "dialog_fakes.h"
+#include "window_on_farm.h"
 
-#include "browser/join_flow.h"
 #include "browser/live_scoreboard.h"
-#include "browser/main_window.h"
 #include "browser/server_filter_model.h"
-#include "browser/server_source.h"
-#include "platform/file_replacer.h"
-#include "platform/program_runner.h"
-#include "servers/browser_settings.h"
 #include "servers/farm_process.h"
-#include "servers/join.h"
-#include "support/temp_dir.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -35,19 +25,8 @@ TEST(LiveScoreboard, ShowsAPlayerWhoJoinsTheSelectedServer)
     QElapsedTimer sinceFarm;
     sinceFarm.start();
     ASSERT_TRUE(farm.ready());
-    testing::TempDir dir;
-    QSettings store(QString::fromStdString((dir / "servers.ini").string()), QSettings::IniFormat);
-    BrowserSettings settings(store);
-    BrowserOptions options;
-    options.masters = farm.masters;
-    options.timeoutMs = 300;
-    AtomicFileReplacer files;
-    DetachedProgramRunner programs;
-    const ServerJoiner joiner(files, programs, "/nonexistent/fenmarch");
-    testing::RecordingMessages messages;
-    testing::FixedChooser chooser;
-    JoinFlow flow(settings, {}, joiner, messages, chooser);
-    MainWindow window(settings, options, flow, chooser);
+    testing::WindowOnFarm onFarm(farm.masters, 300);
+    MainWindow& window = onFarm.window;
     window.open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ServerSource* source = window.source(MainWindow::Masters);

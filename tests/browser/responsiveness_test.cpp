@@ -1,21 +1,8 @@
-#include "dialog_fakes.h"
+#include "window_on_farm.h"
 
-#include "browser/browser_dialogs.h"
-#include "browser/join_flow.h"
-#include "browser/main_window.h"
-#include "browser/server_source.h"
-#include "platform/file_replacer.h"
-#include "platform/program_runner.h"
-#include "servers/browser_settings.h"
 #include "servers/farm_process.h"
-#include "servers/join.h"
-#include "support/temp_dir.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QSettings>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,48 +20,20 @@ TEST(WindowResponsiveness, FillsFromFiveThousandServersWithoutLongStalls)
     testing::FarmProcess farm(
         {"--servers", "5000", "--seed", "11", "--delay", "5-150", "--silent-percent", "5"});
     ASSERT_TRUE(farm.ready());
-    testing::TempDir dir;
-    QSettings store(QString::fromStdString((dir / "servers.ini").string()), QSettings::IniFormat);
-    BrowserSettings settings(store);
-    BrowserOptions options;
-    options.masters = farm.masters;
-    AtomicFileReplacer files;
-    DetachedProgramRunner programs;
-    const ServerJoiner joiner(files, programs, "/nonexistent/fenmarch");
-    testing::RecordingMessages messages;
-    testing::FixedChooser chooser;
-    JoinFlow flow(settings, {}, joiner, messages, chooser);
-    MainWindow window(settings, options, flow, chooser);
+    testing::WindowOnFarm onFarm(farm.masters);
+    MainWindow& window = onFarm.window;
     window.show(); // drawn once before the refresh: the start-up is not what is measured
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(300);
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    clock.start();
+    testing::StallProbe probe;
     probe.start();
     window.open();
     ServerSource* source = window.source(MainWindow::Masters);
-    // A plain event loop: QTest::qWaitFor sleeps between its checks, which the probe would
-    // count as stalls.
-    QEventLoop filled;
-    QObject::connect(source, &ServerSource::changed, &filled, [&] {
-        if (!source->isRunning())
-            filled.quit();
-    });
-    QTimer::singleShot(30000, &filled, &QEventLoop::quit);
-    filled.exec();
+    testing::WaitForRefresh(source, 30000);
     EXPECT_FALSE(source->isRunning());
-    const qint64 total = clock.elapsed();
+    const qint64 total = probe.elapsedNs() / 1'000'000;
+    const qint64 longest = probe.longestNs() / 1'000'000;
 
     std::printf("5000 servers: %d rows, %d answered in %lld ms; longest event-loop stall "
                 "%lld ms\n",
