@@ -13,20 +13,18 @@ namespace fenmarch {
 FriendsEditor::FriendsEditor(const QStringList& friends, QWidget* parent)
     : QGroupBox(QStringLiteral("Fr&iends"), parent), m_name(new QLineEdit(this)),
       m_list(new QListWidget(this)),
-      m_remove(new QPushButton(QStringLiteral("Remo&ve Friend"), this))
+      m_remove(ReturnlessButton(QStringLiteral("Remo&ve Friend"), this))
 {
     auto* nameLabel = new QLabel(QStringLiteral("Ne&w friend:"), this);
     nameLabel->setBuddy(m_name);
     m_name->setObjectName(QStringLiteral("friendName"));
     m_name->setPlaceholderText(QStringLiteral("as the game shows it"));
     m_name->setAccessibleName(QStringLiteral("New friend"));
-    auto* add = new QPushButton(QStringLiteral("Add &Friend"), this);
+    auto* add = ReturnlessButton(QStringLiteral("Add &Friend"), this);
     m_list->setObjectName(QStringLiteral("friends"));
     m_list->setAccessibleName(QStringLiteral("Friends"));
     m_list->addItems(friends);
     m_list->setCurrentRow(friends.isEmpty() ? -1 : 0);
-    for (QPushButton* button : {add, m_remove})
-        button->setAutoDefault(false);
     m_remove->setEnabled(!friends.isEmpty());
 
     auto* layout = new QGridLayout(this);

@@ -1,6 +1,7 @@
 #include "browser/key_handler.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 namespace fenmarch {
@@ -23,6 +24,13 @@ bool KeyHandler::eventFilter(QObject* watched, QEvent* event)
         m_keys.contains(static_cast<QKeyEvent*>(event)->key()) && m_handler())
         return true;
     return QObject::eventFilter(watched, event);
+}
+
+QPushButton* ReturnlessButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace fenmarch

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace fenmarch {
@@ -28,5 +30,9 @@ private:
     QList<int> m_keys;
     std::function<bool()> m_handler;
 };
+
+// A button that Return never presses: in a dialog, Return is for OK or for the box that has
+// the focus (KeyHandler).
+QPushButton* ReturnlessButton(const QString& text, QWidget* parent);
 
 } // namespace fenmarch

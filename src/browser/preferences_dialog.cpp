@@ -23,13 +23,6 @@
 namespace fenmarch {
 namespace {
 
-QPushButton* Button(const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Refuses any text the connect file would not write as it is, so the name and team the
 // player types are the ones the game gets.
 class ConnectTextValidator final : public QValidator {
@@ -72,9 +65,9 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     m_newMaster->setPlaceholderText(QStringLiteral("host:port"));
     m_newMaster->setAccessibleName(QStringLiteral("New master"));
     m_newMaster->setObjectName(QStringLiteral("newMaster"));
-    auto* add = Button(QStringLiteral("&Add"), mastersBox);
-    m_removeMaster = Button(QStringLiteral("&Remove"), mastersBox);
-    auto* reset = Button(QStringLiteral("Reset to &Defaults"), mastersBox);
+    auto* add = ReturnlessButton(QStringLiteral("&Add"), mastersBox);
+    m_removeMaster = ReturnlessButton(QStringLiteral("&Remove"), mastersBox);
+    auto* reset = ReturnlessButton(QStringLiteral("Reset to &Defaults"), mastersBox);
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(m_newMaster, 1);
     addRow->addWidget(add);
@@ -96,7 +89,7 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     m_timeout->setSuffix(QStringLiteral(" ms"));
     m_gameDir = new QLineEdit(this);
     m_gameDir->setPlaceholderText(QStringLiteral("the directory that holds id1"));
-    auto* browse = Button(QStringLiteral("&Browse…"), this);
+    auto* browse = ReturnlessButton(QStringLiteral("&Browse…"), this);
     browse->setAccessibleName(QStringLiteral("Choose the game directory"));
     browse->setObjectName(QStringLiteral("browse"));
     auto* gameDirRow = new QHBoxLayout;

@@ -17,13 +17,6 @@
 namespace fenmarch {
 namespace {
 
-QPushButton* Button(const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // A list under a label with a mnemonic.
 QListWidget* List(const QString& label, const QString& name, QGridLayout* grid, int column,
                   QWidget* parent)
@@ -66,10 +59,10 @@ RoutePreferences::RoutePreferences(BrowserSettings& settings, QDialog* dialog)
     m_newProxy->setObjectName(QStringLiteral("newProxy"));
     m_newProxy->setPlaceholderText(QStringLiteral("host:port"));
     m_newProxy->setAccessibleName(QStringLiteral("New proxy"));
-    auto* add = Button(QStringLiteral("Add Pro&xy"), this);
-    m_removeProxy = Button(QStringLiteral("Rem&ove Proxy"), this);
+    auto* add = ReturnlessButton(QStringLiteral("Add Pro&xy"), this);
+    m_removeProxy = ReturnlessButton(QStringLiteral("Rem&ove Proxy"), this);
     m_removeProxy->setObjectName(QStringLiteral("removeProxy"));
-    m_include = Button(QStringLiteral("In&clude Again"), this);
+    m_include = ReturnlessButton(QStringLiteral("In&clude Again"), this);
     m_include->setObjectName(QStringLiteral("includeAgain"));
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(m_newProxy, 1);
