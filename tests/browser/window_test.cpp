@@ -500,9 +500,20 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
     EXPECT_TRUE(m_settings.routeSettings().excluded.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(1) >= 30; }));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->source(MainWindow::Masters)->isRunning(); }));
-    EXPECT_EQ(m_store.value("routes/listedProxies").toStringList(),
-              QStringList{QString::fromStdString(proxy)});
+    ServerSource* masters = window->source(MainWindow::Masters);
+    const auto ended = [masters] { return QTest::qWaitFor([&] { return !masters->isRunning(); }); };
+    const QStringList listed{QString::fromStdString(proxy)};
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(m_store.value("routes/listedProxies").toStringList(), listed);
+    // A refresh stopped while its servers still wait for answers keeps the proxies listed.
+    Key(table, Qt::Key_F5);
+    ASSERT_TRUE(masters->isRunning());
+    masters->stop();
+    ASSERT_TRUE(ended());
+    masters->model()->apply({Unanswered(farm.servers[0].toString(), ServerStatus::Waiting),
+                             Unanswered(farm.proxies[0].toString(), ServerStatus::Waiting)});
+    emit masters->changed();
+    EXPECT_EQ(m_store.value("routes/listedProxies").toStringList(), listed);
     window->findChild<QListWidget*>()->setCurrentRow(MainWindow::Favourites);
     EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(0) >= 30; }, 5000));
     EXPECT_EQ(m_files.writes.size(), 4u);
