@@ -2,7 +2,6 @@
 
 #include "browser/browser_dialogs.h"
 #include "browser/join_flow.h"
-#include "browser/join_through_menu.h"
 #include "browser/main_window.h"
 #include "browser/preferences_dialog.h"
 #include "browser/server_filter_model.h"
@@ -64,6 +63,14 @@ ServerInfo Unanswered(const QString& address, ServerStatus status, const QString
     s.queriedAs = asked;
     s.status = status;
     return s;
+}
+
+// The connect file a Join writes with no player name or team in the preferences.
+std::string ConnectFile(const std::string& address, const std::string& prx = "",
+                        char spectator = '0')
+{
+    return "spectator \"" + std::string(1, spectator) + "\"\r\nsetinfo prx \"" + prx +
+           "\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
 }
 
 // The first `count` addresses the model shows, top to bottom.
@@ -319,6 +326,8 @@ protected:
         QTest::keyClick(widget, key, modifiers);
     }
 
+    const std::string& Joined() const { return m_files.writes.back().second; } // the last Join
+
     TempDir m_prefsDir;
     TempDir m_game;
     QSettings m_store{QString::fromStdString((m_prefsDir / "servers.ini").string()),
@@ -383,19 +392,13 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     servers->model()->apply({}, SampleRoutes());
     emit servers->changed();
     QTableView* table = window->table();
-    const auto joined = [this] { return m_files.writes.back().second; };
-    const auto connect = [](const std::string& address, char spectator = '0',
-                            const std::string& prx = "") {
-        return "spectator \"" + std::string(1, spectator) + "\"\r\nsetinfo prx \"" + prx +
-               "\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
-    };
     const std::string proxy = "127.0.0.20:30000"; // kEmpty's route
 
     // The top row is the fastest by its route, joined through it unless asked to go directly.
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(joined(), connect(proxy, '0', kEmpty));
+    EXPECT_EQ(Joined(), ConnectFile(proxy, kEmpty));
     Key(table, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(joined(), connect(kEmpty));
+    EXPECT_EQ(Joined(), ConnectFile(kEmpty));
     Key(table, Qt::Key_C, Qt::ControlModifier); // the current cell's readable text
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Empty One");
     auto* showProxies = window->findChild<QCheckBox*>("showProxies");
@@ -405,11 +408,11 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     arrive({Up("127.0.0.7:27500", 5, 2, 8)});
     table->setFocus();
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(joined(), connect("127.0.0.7:27500"));
+    EXPECT_EQ(Joined(), ConnectFile("127.0.0.7:27500"));
     Key(table, Qt::Key_Down);
     arrive({Up("127.0.0.8:27500", 2, 2, 8)});
     Key(table, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(joined(), connect(proxy, '1', kEmpty));
+    EXPECT_EQ(Joined(), ConnectFile(proxy, kEmpty, '1'));
     EXPECT_EQ(m_programs.starts, 4);
     EXPECT_EQ(m_settings.recent().size(), 2);
 
@@ -463,20 +466,16 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
         [&] { return routedPing(0) >= 30 && table->currentIndex().isValid(); }, 5000));
     EXPECT_LT(routedPing(0), 200);
     EXPECT_EQ(cell(0, ServerTableModel::Ping).toInt(), routedPing(0));
-    const auto joined = [&](const std::string& address, const std::string& prx) {
-        return "spectator \"0\"\r\nsetinfo prx \"" + prx + "\"\r\ncl_proxyaddr \"\"\r\nconnect " +
-               address + "\r\n";
-    };
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(m_files.writes.back().second, joined(proxy, server));
+    EXPECT_EQ(Joined(), ConnectFile(proxy, server));
     Key(table, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(m_files.writes.back().second, joined(server, ""));
+    EXPECT_EQ(Joined(), ConnectFile(server));
     Key(table, Qt::Key_F10, Qt::ShiftModifier);
     for (const Qt::Key item : {Qt::Key_H, Qt::Key_2}) {
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
         Key(QApplication::activePopupWidget(), item);
     }
-    EXPECT_EQ(m_files.writes.back().second, joined("127.0.0.1:9", server));
+    EXPECT_EQ(Joined(), ConnectFile("127.0.0.1:9", server));
     EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
               server + " handed to the launcher, through 127.0.0.1:9 (ping unknown).");
     ASSERT_TRUE(Reactivate(window.get()));
@@ -489,7 +488,7 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
     EXPECT_GE(cell(0, ServerTableModel::Ping).toInt(), 200);
     table->setFocus();
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(m_files.writes.back().second, joined(server, ""));
+    EXPECT_EQ(Joined(), ConnectFile(server));
     Key(table, Qt::Key_X, Qt::AltModifier); // Show proxies: the proxy is the top row
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
     Key(table, Qt::Key_Home, Qt::ControlModifier);
@@ -544,13 +543,12 @@ TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
     EXPECT_EQ(Addresses(*window->filterModel()), (std::vector<std::string>{kWatched, kUnresolved}));
     EXPECT_EQ(window->filterModel()->index(1, ServerTableModel::Name).data(), "Host not found");
     window->findChild<QLineEdit*>("filterText")->setText("LOCALHOST");
-    for (const auto& [remaining, rows] :
-         std::vector<std::pair<QList<Endpoint>, int>>{{{{"nowhere.invalid", 27500}}, 0}, {{}, 0}}) {
+    for (const QList<Endpoint>& remaining : {QList<Endpoint>{{"nowhere.invalid", 27500}}, {}}) {
         table->setFocus();
         Key(table, Qt::Key_Down);
         Key(table, Qt::Key_Delete);
         EXPECT_EQ(m_settings.favourites(), remaining);
-        EXPECT_EQ(window->filterModel()->rowCount(), rows);
+        EXPECT_EQ(window->filterModel()->rowCount(), 0);
         Key(table, Qt::Key_Escape);
     }
 
@@ -724,6 +722,11 @@ TEST_F(WindowTest, FriendsListGathersTheOtherListsNews)
                    ->index(0, ServerTableModel::Name)
                    .data(Qt::AccessibleDescriptionRole) == "Friends here: Gorm (playing)";
     }));
+    // A server that answers without a friend leaves the list.
+    other.playerList.clear();
+    favourites->model()->apply({other});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Addresses(*window->filterModel()) == std::vector<std::string>{kPlayer}; }));
 }
 
 } // namespace
