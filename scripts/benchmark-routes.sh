@@ -29,28 +29,14 @@ for f in "$browser" "$farm"; do
 done
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
-python3 - "$browser" "$farm" "$rounds" <<'PY'
+PYTHONPATH="$root/scripts/lib${PYTHONPATH:+:$PYTHONPATH}" python3 - "$browser" "$farm" "$rounds" <<'PY'
 import json, os, re, statistics, subprocess, sys, tempfile, threading, time
+from qw_farm import start_farm, stop_farm
 
 browser, farm, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 config = tempfile.mkdtemp()  # empty preferences
 env = dict(os.environ, XDG_CONFIG_HOME=config, QT_LOGGING_RULES="fenmarch.routes.debug=true")
 computation = re.compile(r"routes: (\d+) servers, (\d+) changed, ([\d.]+) ms")
-
-
-def start_farm(silent):
-    process = subprocess.Popen(
-        [farm, "--servers", "1000", "--proxies", "50", "--delay", "5-150", "--silent-percent",
-         str(silent), "--seed", "1", "--lifetime", "600"],
-        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    master = None
-    for line in process.stdout:
-        words = line.split()
-        if words == ["ready"]:
-            break
-        if words[0] == "master":
-            master = words[1]
-    return process, master
 
 
 def run(master, routes):
@@ -89,15 +75,14 @@ def ms(seconds):
 
 
 for silent in (5, 0):
-    process, master = start_farm(silent)
+    process, master, _, _ = start_farm(farm, 1000, silent, proxies=50)
     plain, routed = [], []
     try:
         for _ in range(rounds):
             plain.append(run(master, False))
             routed.append(run(master, True))
     finally:
-        process.terminate()
-        process.wait()
+        stop_farm(process)
     print(f"farm: 1000 servers ({silent} % silent), 50 proxies")
     for i, (p, r) in enumerate(zip(plain, routed), 1):
         slowest = max(ms for _, ms in r["computations"]) if r["computations"] else 0

@@ -37,41 +37,13 @@ if ! command -v quakestat >/dev/null; then
 fi
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
-python3 - "$browser" "$farm" "$servers" <<'PY'
-import os, re, resource, subprocess, sys, tempfile, time
+PYTHONPATH="$root/scripts/lib${PYTHONPATH:+:$PYTHONPATH}" python3 - "$browser" "$farm" "$servers" <<'PY'
+import os, resource, subprocess, sys, tempfile, time
+from qw_farm import start_farm, stop_farm
 
 browser, farm, servers = sys.argv[1], sys.argv[2], int(sys.argv[3])
 config = tempfile.mkdtemp()  # empty preferences: no favourites, default timeout
 env = dict(os.environ, XDG_CONFIG_HOME=config)
-
-
-def start_farm(count, silent=5):
-    """Returns the farm's process, its master, {server address: delay in ms} and clients."""
-    process = subprocess.Popen(
-        [farm, "--servers", str(count), "--delay", "5-150", "--silent-percent", str(silent),
-         "--seed", "1", "--lifetime", "600"],
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    master, delays = None, {}
-    for line in process.stdout:
-        words = line.split()  # "master ADDRESS", "server ADDRESS BEHAVIOUR DELAY_MS", "ready"
-        if words == ["ready"]:
-            break
-        if words[0] == "master":
-            master = words[1]
-        elif words[0] == "server":
-            delays[words[1]] = int(words[3])
-    summary = process.stderr.readline()
-    numbers = re.search(r"(\d+) players and (\d+) spectators", summary)
-    return process, master, delays, int(numbers.group(1)) + int(numbers.group(2))
-
-
-def stop_farm(process):
-    """Ends the farm; returns its line on how late its replies left."""
-    process.terminate()
-    rest = process.stderr.read()
-    process.wait()
-    found = re.search(r"sent \d+ replies.*", rest)
-    return found.group(0) if found else "no lateness line"
 
 
 def spread(values):
@@ -109,7 +81,7 @@ def ours(master):
     return up, clients, last_up, total, rss, code
 
 
-process, master, _, farm_clients = start_farm(servers)
+process, master, _, farm_clients = start_farm(farm, servers)
 try:
     up, clients, last_up, total, _, code = ours(master)
     lines, q_total, _, q_code = run_timed(["quakestat", "-qwm", master, "-raw", ",", "-nh"])
@@ -138,7 +110,7 @@ print(f"same live servers: {'yes' if up == q_up else 'NO'}"
 # is that of our queries alone; then the peak RSS with 5,000 servers and with 1.
 peaks = {}
 for count in (servers, 5000, 1):
-    process, master, delays, _ = start_farm(count, silent=5 if count > 1 else 0)
+    process, master, delays, _ = start_farm(farm, count, silent=5 if count > 1 else 0)
     try:
         pings, _, _, _, peaks[count], _ = ours(master)
     finally:

@@ -42,8 +42,6 @@ source "$(dirname "$0")/lib/private-x.sh"
 start_private_x "$work"
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 # A base directory as a player has it: settings (the primary VGA client is the stand-in, no
 # confirmation) and GameSpy's connect file, so start-up reads and splits both.

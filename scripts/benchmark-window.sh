@@ -15,10 +15,12 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$root/build}")
-runs=${2:-5}
-shift $(( $# < 2 ? $# : 2 ))
+build=$root/build
+runs=5
+if [ $# -gt 0 ] && [ "$1" != "--" ]; then build=$1; shift; fi
+if [[ "${1:-}" =~ ^[0-9]+$ ]]; then runs=$1; shift; fi
 [ "${1:-}" = "--" ] && shift
+build=$(realpath "$build")
 program=$build/bench/fenmarch_bench_window_fill
 [ -x "$program" ] || { echo "missing $program: build fenmarch_bench_window_fill first" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "missing Xvfb" >&2; exit 1; }
@@ -39,7 +41,10 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
 cpu_times() { awk '/^cpu / { t = 0; for (i = 2; i <= NF; ++i) t += $i; print $9, t }' /proc/stat; }
 for run in $(seq "$runs"); do
   read -r steal0 total0 < <(cpu_times)
-  line=$("$program" "$@" 2>/dev/null | grep '^rows ' || true)
+  out=$("$program" "$@" 2>"$work/stderr" || true)
+  line=$(grep '^rows ' <<<"$out" || true)
+  [ -n "$line" ] || { echo "run $run failed:" >&2; cat "$work/stderr" >&2; exit 1; }
+  grep -v '^rows ' <<<"$out" || true # what --trace lists
   read -r steal1 total1 < <(cpu_times)
   line="$line; steal $(( 100 * (steal1 - steal0) / (total1 - total0 > 0 ? total1 - total0 : 1) )) %"
   echo "$line" >> "$work/runs"

@@ -33,6 +33,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/lib/private-x.sh"
+source "$(dirname "$0")/lib/qw-farm.sh"
 start_private_x "$work"
 unset QT_QPA_PLATFORM
 
@@ -87,15 +88,8 @@ wait "$launcher_pid" || true
 launcher_pid=""
 
 # The browser, with preferences of its own so no saved window state shows.
-"$bin/fenmarch-qw-farm" --servers 300 --seed 1 --delay 5-120 --silent-percent 3 --proxies 3 \
-  >"$work/farm.out" 2>/dev/null &
-farm_pid=$!
-for _ in $(seq 200); do
-  grep -qx ready "$work/farm.out" && break
-  sleep 0.05
-done
-grep -qx ready "$work/farm.out" || { echo "the farm did not start" >&2; exit 1; }
-master=$(sed -n 's/^master //p' "$work/farm.out" | head -n 1)
+start_farm "$bin/fenmarch-qw-farm" "$work" --servers 300 --seed 1 --delay 5-120 \
+  --silent-percent 3 --proxies 3
 XDG_CONFIG_HOME=$work/config "$bin/fenmarch-servers" --master "$master" --game-dir "$work/base" \
   >"$work/browser.log" 2>&1 &
 launcher_pid=$!

@@ -28,16 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$farm" --servers "${SERVERS:-300}" --seed 1 --delay 5-120 --silent-percent 3 --proxies 3 \
-  >"$work/farm.out" 2>"$work/farm.log" &
-farm_pid=$!
-for _ in $(seq 200); do
-  grep -qx ready "$work/farm.out" && break
-  kill -0 "$farm_pid" 2>/dev/null || { cat "$work/farm.log" >&2; exit 1; }
-  sleep 0.05
-done
-grep -qx ready "$work/farm.out" || { echo "the farm did not start" >&2; exit 1; }
-master=$(sed -n 's/^master //p' "$work/farm.out" | head -n 1)
+source "$(dirname "$0")/lib/qw-farm.sh"
+start_farm "$farm" "$work" --servers "${SERVERS:-300}" --seed 1 --delay 5-120 \
+  --silent-percent 3 --proxies 3
 
 echo "Stand-in master: $master ($(grep -c '^server ' "$work/farm.out") servers," \
   "$(grep -c '^proxy ' "$work/farm.out") proxies)"

@@ -1,6 +1,6 @@
 #include "browser/friends_editor.h"
 
-#include "browser/key_handler.h"
+#include "browser/editor_parts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -58,10 +58,7 @@ FriendsEditor::FriendsEditor(const QStringList& friends, QWidget* parent)
 
 QStringList FriendsEditor::friends() const
 {
-    QStringList names;
-    for (int row = 0; row < m_list->count(); ++row)
-        names.append(m_list->item(row)->text());
-    return names;
+    return ListTexts(m_list);
 }
 
 // A name already listed, in any letter case, is selected rather than repeated.
@@ -79,7 +76,7 @@ void FriendsEditor::add()
 
 void FriendsEditor::remove()
 {
-    delete m_list->takeItem(m_list->currentRow());
+    RemoveCurrentItem(m_list);
     m_remove->setEnabled(m_list->currentRow() >= 0);
 }
 

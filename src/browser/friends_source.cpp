@@ -56,12 +56,12 @@ void FriendsSource::gatherFrom(Gathered& list)
         const ServerInfo& server = table->server(row);
         if (server.status == ServerStatus::Waiting)
             continue; // what the last refresh said still holds
+        const ServerRoute* route = table->route(row);
         if (m_friends.on(server).isEmpty())
             list.found.remove(server.address);
-        else if (const ServerRoute* route = table->route(row))
-            list.found.insert(server.address, {server, *route, ++m_news});
         else
-            list.found.insert(server.address, {server, std::nullopt, ++m_news});
+            list.found.insert(server.address,
+                              {server, route ? std::optional(*route) : std::nullopt, ++m_news});
     }
     list.revisionSeen = latest;
 

@@ -28,6 +28,8 @@ void ListedProxies::takeFrom(const ServerTableModel& masters)
     QList<Endpoint> proxies;
     for (int row = 0; row < masters.rowCount(); ++row) {
         const ServerInfo& server = masters.server(row);
+        if (server.status == ServerStatus::Waiting)
+            return;
         if (server.proxy && server.status == ServerStatus::Up) {
             if (const std::optional<Endpoint> proxy = ParseEndpoint(server.address, 0))
                 proxies.append(*proxy);

@@ -20,8 +20,10 @@ public:
     ListedProxies(QSettings& store, bool saved);
 
     const QList<Endpoint>& proxies() const { return m_proxies; }
-    // Takes the proxies that answered in the masters' table once its refresh has ended. A
-    // table with no server at all (no master answered) leaves the list as it was.
+    // Takes the proxies that answered in the masters' table once its refresh has ended. Only
+    // a refresh that ran to its end has final results: a table with no server at all (no
+    // master answered) or with a server still waiting (the refresh was stopped, or the window
+    // closed) leaves the list as it was.
     void takeFrom(const ServerTableModel& masters);
 
 private:

@@ -1,8 +1,8 @@
 #include "browser/preferences_dialog.h"
 
 #include "browser/browser_dialogs.h"
+#include "browser/editor_parts.h"
 #include "browser/friends_editor.h"
-#include "browser/key_handler.h"
 #include "browser/route_preferences.h"
 #include "servers/browser_settings.h"
 #include "servers/connect_file.h"
@@ -176,7 +176,7 @@ void PreferencesDialog::addMaster()
 
 void PreferencesDialog::removeMaster()
 {
-    delete m_masters->takeItem(m_masters->currentRow());
+    RemoveCurrentItem(m_masters);
     m_removeMaster->setEnabled(m_masters->count() > 0);
 }
 
@@ -195,8 +195,8 @@ void PreferencesDialog::chooseGameDir()
 void PreferencesDialog::accept()
 {
     QList<Endpoint> masters;
-    for (int i = 0; i < m_masters->count(); ++i) {
-        if (const auto master = ParseEndpoint(m_masters->item(i)->text(), kDefaultMasterPort))
+    for (const QString& text : ListTexts(m_masters)) {
+        if (const auto master = ParseEndpoint(text, kDefaultMasterPort))
             masters.append(*master);
     }
     m_settings.setMasters(masters);

@@ -17,7 +17,6 @@ enum class QuakeColour {
 struct QuakeRun {
     QString text; // readable, as ReadableQuakeText gives it
     QuakeColour colour = QuakeColour::Normal;
-    friend bool operator==(const QuakeRun&, const QuakeRun&) = default;
 };
 
 // The text as the game draws it, one run per change of colour. Joined, the runs' texts are

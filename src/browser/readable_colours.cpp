@@ -9,9 +9,25 @@
 namespace fenmarch {
 namespace {
 
+// WCAG 2: text needs a contrast of at least 4.5:1 against its background.
+constexpr double kMinimumContrast = 4.5;
+
 double Linear(double channel)
 {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(const QColor& colour) // WCAG 2, from 0 (black) to 1 (white)
+{
+    return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) +
+           0.0722 * Linear(colour.blueF());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor WithLightness(const QColor& hue, double lightness)
@@ -48,19 +64,6 @@ QPalette::ColorGroup Group(const QStyleOptionViewItem& option)
 }
 
 } // namespace
-
-double RelativeLuminance(const QColor& colour)
-{
-    return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) +
-           0.0722 * Linear(colour.blueF());
-}
-
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QColor ReadableShade(const QColor& hue, const QColor& background)
 {

@@ -8,15 +8,9 @@ class QStyleOptionViewItem;
 
 namespace fenmarch {
 
-// WCAG 2: text needs a contrast of at least 4.5:1 against its background.
-inline constexpr double kMinimumContrast = 4.5;
-
-double RelativeLuminance(const QColor& colour); // WCAG 2, from 0 (black) to 1 (white)
-double ContrastRatio(const QColor& a, const QColor& b);
-
 // `hue` with its hue and saturation kept and its lightness moved, as little as needed, until
-// it has kMinimumContrast against `background`: darker on a light background, lighter on a
-// dark one, so one hue serves light and dark palettes and selected rows.
+// it has a contrast of 4.5:1 (WCAG 2) against `background`: darker on a light background,
+// lighter on a dark one, so one hue serves light and dark palettes and selected rows.
 QColor ReadableShade(const QColor& hue, const QColor& background);
 
 // Pings in three bands: up to 50 ms, 51 to 100 ms, above 100 ms.

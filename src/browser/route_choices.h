@@ -14,7 +14,6 @@ namespace fenmarch {
 struct RouteChoice {
     ProxyRoute route;
     bool yourProxy = false; // one of the player's own proxies, offered whatever its pings
-    friend bool operator==(const RouteChoice&, const RouteChoice&) = default;
 };
 
 // Join Through offers at most this many routes found in the graph.

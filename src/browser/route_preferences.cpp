@@ -1,6 +1,6 @@
 #include "browser/route_preferences.h"
 
-#include "browser/key_handler.h"
+#include "browser/editor_parts.h"
 #include "servers/browser_settings.h"
 
 #include <QDialog>
@@ -28,20 +28,6 @@ QListWidget* List(const QString& label, const QString& name, QGridLayout* grid, 
     grid->addWidget(caption, 0, column);
     grid->addWidget(list, 1, column);
     return list;
-}
-
-// Removing the current row makes the next one current, so the key can be pressed again.
-void RemoveCurrent(QListWidget* list)
-{
-    delete list->takeItem(list->currentRow());
-}
-
-QStringList Texts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
 }
 
 } // namespace
@@ -105,8 +91,8 @@ RoutePreferences::RoutePreferences(BrowserSettings& settings, QDialog* dialog)
         addProxy();
         return true;
     });
-    connect(m_removeProxy, &QPushButton::clicked, this, [this] { RemoveCurrent(m_proxies); });
-    connect(m_include, &QPushButton::clicked, this, [this] { RemoveCurrent(m_excluded); });
+    connect(m_removeProxy, &QPushButton::clicked, this, [this] { RemoveCurrentItem(m_proxies); });
+    connect(m_include, &QPushButton::clicked, this, [this] { RemoveCurrentItem(m_excluded); });
     const auto enable = [this] {
         m_removeProxy->setEnabled(m_proxies->currentRow() >= 0);
         m_include->setEnabled(m_excluded->currentRow() >= 0);
@@ -143,7 +129,7 @@ void RoutePreferences::addProxy()
 
 void RoutePreferences::save()
 {
-    const QStringList kept = Texts(m_proxies);
+    const QStringList kept = ListTexts(m_proxies);
     for (const Endpoint& proxy : m_settings.proxies()) {
         if (!kept.contains(proxy.toString()))
             m_settings.removeProxy(proxy);
@@ -152,7 +138,7 @@ void RoutePreferences::save()
         if (const std::optional<Endpoint> proxy = ParseEndpoint(text, kDefaultProxyPort))
             m_settings.addProxy(*proxy);
     }
-    const QStringList excluded = Texts(m_excluded);
+    const QStringList excluded = ListTexts(m_excluded);
     for (const ServerAddress& proxy : m_settings.routeSettings().excluded) {
         if (!excluded.contains(proxy.toString()))
             m_settings.setProxyExcluded(proxy, false);

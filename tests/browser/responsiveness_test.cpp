@@ -14,7 +14,7 @@ namespace {
 // answering input: a 1 ms probe timer is never held up for long (scripts/benchmark-window.sh
 // measures the same on a quiet machine, where the target is 16 ms; here other tests may run
 // beside it). The pings are timed on the query's own thread: none is below the delay the farm
-// gives its server.
+// gives its server, and every server that answered has its route.
 TEST(WindowResponsiveness, FillsFromFiveThousandServersWithoutLongStalls)
 {
     testing::FarmProcess farm(
@@ -46,6 +46,7 @@ TEST(WindowResponsiveness, FillsFromFiveThousandServersWithoutLongStalls)
         const int row = model->rowOf(server.endpoint.toString());
         if (row >= 0 && model->server(row).status == ServerStatus::Up) {
             EXPECT_GE(model->server(row).ping, server.delayMs) << row;
+            EXPECT_NE(model->route(row), nullptr) << row; // at least the direct one
         }
     }
 #ifndef FENMARCH_UNTIMED

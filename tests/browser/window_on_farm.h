@@ -4,11 +4,10 @@
 #include "browser/main_window.h"
 #include "browser/server_source.h"
 #include "dialog_fakes.h"
-#include "platform/file_replacer.h"
-#include "platform/program_runner.h"
 #include "servers/browser_settings.h"
 #include "servers/join.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSettings>
@@ -19,30 +18,33 @@
 
 namespace fenmarch::testing {
 
-// The real browser window on the given masters, with empty preferences of its own in a
-// temporary directory; a Join writes nothing the player has and starts no launcher.
-class WindowOnFarm {
-public:
-    explicit WindowOnFarm(const QList<Endpoint>& masters, std::optional<int> timeoutMs = {})
-        : options([&] {
-              BrowserOptions chosen;
-              chosen.masters = masters;
-              chosen.timeoutMs = timeoutMs;
-              return chosen;
-          }())
+// What the browser window is made of, over a temporary directory that holds its preferences
+// (empty at first) and the game directory of the run (an empty id1, given as --game-dir
+// gives it). A Join writes nothing and starts no launcher.
+struct WindowParts {
+    explicit WindowParts(const QList<Endpoint>& masters, std::optional<int> timeoutMs = {})
     {
+        options.masters = masters;
+        options.timeoutMs = timeoutMs;
+        options.gameDir = dir.path();
+        QDir(dir.path()).mkdir(QStringLiteral("id1"));
     }
 
     QTemporaryDir dir;
     QSettings store{dir.filePath(QStringLiteral("servers.ini")), QSettings::IniFormat};
     BrowserSettings settings{store};
-    const BrowserOptions options;
-    AtomicFileReplacer files;
-    DetachedProgramRunner programs;
-    const ServerJoiner joiner{files, programs, "/nonexistent/fenmarch"};
+    BrowserOptions options;
+    NoFiles files;
+    NoPrograms programs;
+    ServerJoiner joiner{files, programs, "/opt/fenmarch"};
     RecordingMessages messages;
     FixedChooser chooser;
-    JoinFlow flow{settings, {}, joiner, messages, chooser};
+    JoinFlow flow{settings, dir.path(), joiner, messages, chooser};
+};
+
+// The real browser window on the given masters.
+struct WindowOnFarm : WindowParts {
+    using WindowParts::WindowParts;
     MainWindow window{settings, options, flow, chooser};
 };
 

@@ -1,19 +1,13 @@
-#include "dialog_fakes.h"
+#include "window_on_farm.h"
 
 #include "browser/browser_dialogs.h"
-#include "browser/join_flow.h"
-#include "browser/join_through_menu.h"
 #include "browser/main_window.h"
 #include "browser/preferences_dialog.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
 #include "browser/server_table_model.h"
-#include "platform/file_replacer.h"
-#include "platform/program_runner.h"
 #include "servers/browser_settings.h"
 #include "servers/farm_process.h"
-#include "servers/join.h"
-#include "support/temp_dir.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -35,13 +29,10 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <random>
 
 namespace fenmarch {
 namespace {
-
-using testing::TempDir;
 
 ServerInfo Up(const QString& address, int ping, int players, int maxPlayers,
               const QString& name = "server", const QString& map = "dm2")
@@ -64,6 +55,14 @@ ServerInfo Unanswered(const QString& address, ServerStatus status, const QString
     s.queriedAs = asked;
     s.status = status;
     return s;
+}
+
+// The connect file a Join writes with no player name or team in the preferences.
+std::string ConnectFile(const std::string& address, const std::string& prx = "",
+                        char spectator = '0')
+{
+    return "spectator \"" + std::string(1, spectator) + "\"\r\nsetinfo prx \"" + prx +
+           "\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
 }
 
 // The first `count` addresses the model shows, top to bottom.
@@ -271,36 +270,15 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
     }
 }
 
-class NoFiles final : public FileReplacer {
-public:
-    bool Replace(const std::string& path, std::string_view bytes, std::string*) override
-    {
-        writes.emplace_back(path, bytes);
-        return true;
-    }
-    std::vector<std::pair<std::string, std::string>> writes;
-};
-
-class NoPrograms final : public ProgramRunner {
-public:
-    bool Start(const std::string&, const std::vector<std::string>&, const std::string&,
-               std::string*) override
-    {
-        ++starts;
-        return true;
-    }
-    int starts = 0;
-};
-
 // The real window offscreen, over a game directory and preferences of its own; the options
 // point the refresh at a loopback port where nothing answers.
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected testing::WindowParts {
 protected:
-    WindowTest() { std::filesystem::create_directories(m_game / "id1"); }
+    WindowTest() : WindowParts({{"127.0.0.1", 9}}, 200) {}
 
     std::unique_ptr<MainWindow> OpenWindow()
     {
-        auto window = std::make_unique<MainWindow>(m_settings, m_options, m_flow, m_chooser);
+        auto window = std::make_unique<MainWindow>(settings, options, flow, chooser);
         window->open();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return window;
@@ -319,20 +297,7 @@ protected:
         QTest::keyClick(widget, key, modifiers);
     }
 
-    TempDir m_prefsDir;
-    TempDir m_game;
-    QSettings m_store{QString::fromStdString((m_prefsDir / "servers.ini").string()),
-                      QSettings::IniFormat};
-    BrowserSettings m_settings{m_store};
-    BrowserOptions m_options{
-        false, {{"127.0.0.1", 9}}, {}, 200, false, QString::fromStdString(m_game.path().string()),
-        {}};
-    NoFiles m_files;
-    NoPrograms m_programs;
-    ServerJoiner m_joiner{m_files, m_programs, "/opt/fenmarch"};
-    testing::RecordingMessages m_messages;
-    testing::FixedChooser m_chooser;
-    JoinFlow m_flow{m_settings, m_options.gameDir, m_joiner, m_messages, m_chooser};
+    const std::string& Joined() const { return files.writes.back().second; } // the last Join
 };
 
 // The options of the run are used but never stored; the window's own state is. A header
@@ -344,7 +309,7 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
         QHeaderView header(Qt::Horizontal);
         header.setModel(&oldColumns);
         header.setSortIndicator(5, Qt::DescendingOrder);
-        m_store.setValue("window/header", header.saveState());
+        store.setValue("window/header", header.saveState());
     }
     {
         auto window = OpenWindow();
@@ -358,9 +323,9 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
         window->findChild<QLineEdit*>("filterText")->setText("dm");
         window->close();
     }
-    EXPECT_EQ(m_settings.masters(), BrowserSettings::defaultMasters());
-    EXPECT_EQ(m_settings.gameDir(), QString());
-    EXPECT_EQ(m_settings.timeoutMs(), kDefaultTimeoutMs);
+    EXPECT_EQ(settings.masters(), BrowserSettings::defaultMasters());
+    EXPECT_EQ(settings.gameDir(), QString());
+    EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
 
     auto window = OpenWindow();
     EXPECT_EQ(window->filterModel()->sortColumn(), ServerTableModel::Map);
@@ -383,19 +348,13 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     servers->model()->apply({}, SampleRoutes());
     emit servers->changed();
     QTableView* table = window->table();
-    const auto joined = [this] { return m_files.writes.back().second; };
-    const auto connect = [](const std::string& address, char spectator = '0',
-                            const std::string& prx = "") {
-        return "spectator \"" + std::string(1, spectator) + "\"\r\nsetinfo prx \"" + prx +
-               "\"\r\ncl_proxyaddr \"\"\r\nconnect " + address + "\r\n";
-    };
     const std::string proxy = "127.0.0.20:30000"; // kEmpty's route
 
     // The top row is the fastest by its route, joined through it unless asked to go directly.
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(joined(), connect(proxy, '0', kEmpty));
+    EXPECT_EQ(Joined(), ConnectFile(proxy, kEmpty));
     Key(table, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(joined(), connect(kEmpty));
+    EXPECT_EQ(Joined(), ConnectFile(kEmpty));
     Key(table, Qt::Key_C, Qt::ControlModifier); // the current cell's readable text
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Empty One");
     auto* showProxies = window->findChild<QCheckBox*>("showProxies");
@@ -405,19 +364,19 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     arrive({Up("127.0.0.7:27500", 5, 2, 8)});
     table->setFocus();
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(joined(), connect("127.0.0.7:27500"));
+    EXPECT_EQ(Joined(), ConnectFile("127.0.0.7:27500"));
     Key(table, Qt::Key_Down);
     arrive({Up("127.0.0.8:27500", 2, 2, 8)});
     Key(table, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(joined(), connect(proxy, '1', kEmpty));
-    EXPECT_EQ(m_programs.starts, 4);
-    EXPECT_EQ(m_settings.recent().size(), 2);
+    EXPECT_EQ(Joined(), ConnectFile(proxy, kEmpty, '1'));
+    EXPECT_EQ(programs.starts, 4);
+    EXPECT_EQ(settings.recent().size(), 2);
 
     Key(table, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"127.0.0.2", 27500}}));
+    EXPECT_EQ(settings.favourites(), (QList<Endpoint>{{"127.0.0.2", 27500}}));
     Key(table, Qt::Key_Home, Qt::ControlModifier); // the proxy, picked: still not joined
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(m_files.writes.size(), 4u);
+    EXPECT_EQ(files.writes.size(), 4u);
     EXPECT_FALSE(window->findChild<QPushButton*>("join")->isEnabled());
 
     Key(table, Qt::Key_F, Qt::ControlModifier);
@@ -428,7 +387,7 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     Key(filter, Qt::Key_Escape);
     EXPECT_EQ(window->filterModel()->rowCount(), 10);
     EXPECT_EQ(QApplication::focusWidget(), table);
-    EXPECT_TRUE(m_messages.errors.isEmpty());
+    EXPECT_TRUE(messages.errors.isEmpty());
 }
 
 // A server 200 ms away is 30 ms through a proxy 10 ms away that reports 20 ms to it. Return
@@ -443,11 +402,11 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
     ASSERT_TRUE(farm.ready());
     const std::string server = farm.servers[0].toString().toStdString();
     const std::string proxy = farm.proxies[0].toString().toStdString();
-    m_settings.setMasters(farm.masters);
-    m_settings.addFavourite(farm.servers[0]);
-    m_settings.addProxy({"127.0.0.1", 9}); // where nothing answers
-    m_options.masters.clear();
-    m_options.timeoutMs = 1000;
+    settings.setMasters(farm.masters);
+    settings.addFavourite(farm.servers[0]);
+    settings.addProxy({"127.0.0.1", 9}); // where nothing answers
+    options.masters.clear();
+    options.timeoutMs = 1000;
     auto window = OpenWindow();
     QTableView* table = window->table();
     const auto cell = [&](int row, int column) {
@@ -463,20 +422,16 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
         [&] { return routedPing(0) >= 30 && table->currentIndex().isValid(); }, 5000));
     EXPECT_LT(routedPing(0), 200);
     EXPECT_EQ(cell(0, ServerTableModel::Ping).toInt(), routedPing(0));
-    const auto joined = [&](const std::string& address, const std::string& prx) {
-        return "spectator \"0\"\r\nsetinfo prx \"" + prx + "\"\r\ncl_proxyaddr \"\"\r\nconnect " +
-               address + "\r\n";
-    };
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(m_files.writes.back().second, joined(proxy, server));
+    EXPECT_EQ(Joined(), ConnectFile(proxy, server));
     Key(table, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(m_files.writes.back().second, joined(server, ""));
+    EXPECT_EQ(Joined(), ConnectFile(server));
     Key(table, Qt::Key_F10, Qt::ShiftModifier);
     for (const Qt::Key item : {Qt::Key_H, Qt::Key_2}) {
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
         Key(QApplication::activePopupWidget(), item);
     }
-    EXPECT_EQ(m_files.writes.back().second, joined("127.0.0.1:9", server));
+    EXPECT_EQ(Joined(), ConnectFile("127.0.0.1:9", server));
     EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
               server + " handed to the launcher, through 127.0.0.1:9 (ping unknown).");
     ASSERT_TRUE(Reactivate(window.get()));
@@ -484,12 +439,12 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
     Key(table, Qt::Key_G, Qt::AltModifier); // the route legs, the first one current
     Key(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0, ServerTableModel::Route) == "direct"; }));
-    EXPECT_EQ(m_settings.routeSettings().excluded,
+    EXPECT_EQ(settings.routeSettings().excluded,
               QList<ServerAddress>{*NumericAddress(QString::fromStdString(proxy))});
     EXPECT_GE(cell(0, ServerTableModel::Ping).toInt(), 200);
     table->setFocus();
     Key(table, Qt::Key_Return);
-    EXPECT_EQ(m_files.writes.back().second, joined(server, ""));
+    EXPECT_EQ(Joined(), ConnectFile(server));
     Key(table, Qt::Key_X, Qt::AltModifier); // Show proxies: the proxy is the top row
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->filterModel()->rowCount() == 2; }));
     Key(table, Qt::Key_Home, Qt::ControlModifier);
@@ -497,23 +452,34 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
     Key(QApplication::activePopupWidget(), Qt::Key_X);
     ASSERT_TRUE(Reactivate(window.get()));
-    EXPECT_TRUE(m_settings.routeSettings().excluded.isEmpty());
+    EXPECT_TRUE(settings.routeSettings().excluded.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(1) >= 30; }));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->source(MainWindow::Masters)->isRunning(); }));
-    EXPECT_EQ(m_store.value("routes/listedProxies").toStringList(),
-              QStringList{QString::fromStdString(proxy)});
+    ServerSource* masters = window->source(MainWindow::Masters);
+    const auto ended = [masters] { return QTest::qWaitFor([&] { return !masters->isRunning(); }); };
+    const QStringList listed{QString::fromStdString(proxy)};
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(store.value("routes/listedProxies").toStringList(), listed);
+    // A refresh stopped while its servers still wait for answers keeps the proxies listed.
+    Key(table, Qt::Key_F5);
+    ASSERT_TRUE(masters->isRunning());
+    masters->stop();
+    ASSERT_TRUE(ended());
+    masters->model()->apply({Unanswered(farm.servers[0].toString(), ServerStatus::Waiting),
+                             Unanswered(farm.proxies[0].toString(), ServerStatus::Waiting)});
+    emit masters->changed();
+    EXPECT_EQ(store.value("routes/listedProxies").toStringList(), listed);
     window->findChild<QListWidget*>()->setCurrentRow(MainWindow::Favourites);
     EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(0) >= 30; }, 5000));
-    EXPECT_EQ(m_files.writes.size(), 4u);
+    EXPECT_EQ(files.writes.size(), 4u);
 }
 
 // A favourite typed by name (port 27500 unless given), one whose name is not found, and the
 // servers in Recent are all rows that Delete takes out of their list.
 TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
 {
-    m_settings.addRecent({"127.0.0.2", 27501});
-    m_settings.addRecent({"127.0.0.3", 27500});
+    settings.addRecent({"127.0.0.2", 27501});
+    settings.addRecent({"127.0.0.3", 27500});
     auto window = OpenWindow();
     QTableView* table = window->table();
     auto* lists = window->findChild<QListWidget*>();
@@ -522,9 +488,9 @@ TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
     ASSERT_EQ(QApplication::focusWidget(), typed);
     QTest::keyClicks(typed, "localhost");
     Key(typed, Qt::Key_Return);
-    EXPECT_EQ(m_settings.favourites(), (QList<Endpoint>{{"localhost", 27500}}));
+    EXPECT_EQ(settings.favourites(), (QList<Endpoint>{{"localhost", 27500}}));
 
-    m_settings.addFavourite({"nowhere.invalid", 27500});
+    settings.addFavourite({"nowhere.invalid", 27500});
     lists->setCurrentRow(MainWindow::Favourites); // asks localhost:27500, which is silent
     ServerInfo unresolved = Unanswered("", ServerStatus::Unresolved, kUnresolved.c_str());
     unresolved.problem = "Host not found";
@@ -533,13 +499,12 @@ TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
     EXPECT_EQ(Addresses(*window->filterModel()), (std::vector<std::string>{kWatched, kUnresolved}));
     EXPECT_EQ(window->filterModel()->index(1, ServerTableModel::Name).data(), "Host not found");
     window->findChild<QLineEdit*>("filterText")->setText("LOCALHOST");
-    for (const auto& [remaining, rows] :
-         std::vector<std::pair<QList<Endpoint>, int>>{{{{"nowhere.invalid", 27500}}, 0}, {{}, 0}}) {
+    for (const QList<Endpoint>& remaining : {QList<Endpoint>{{"nowhere.invalid", 27500}}, {}}) {
         table->setFocus();
         Key(table, Qt::Key_Down);
         Key(table, Qt::Key_Delete);
-        EXPECT_EQ(m_settings.favourites(), remaining);
-        EXPECT_EQ(window->filterModel()->rowCount(), rows);
+        EXPECT_EQ(settings.favourites(), remaining);
+        EXPECT_EQ(window->filterModel()->rowCount(), 0);
         Key(table, Qt::Key_Escape);
     }
 
@@ -548,7 +513,7 @@ TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
     table->setFocus();
     Key(table, Qt::Key_Down);
     Key(table, Qt::Key_Delete);
-    EXPECT_EQ(m_settings.recent(), (QList<Endpoint>{{"127.0.0.3", 27500}}));
+    EXPECT_EQ(settings.recent(), (QList<Endpoint>{{"127.0.0.3", 27500}}));
     EXPECT_EQ(Addresses(*window->filterModel()), std::vector<std::string>{kTimedOut});
 }
 
@@ -599,7 +564,7 @@ TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
         menus.append(menu->text());
     EXPECT_GE(ExpectKeyboardAndNames(window.get(), window->table(), menus), 14);
     window.reset();
-    PreferencesDialog dialog(m_settings, m_chooser);
+    PreferencesDialog dialog(settings, chooser);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_GE(ExpectKeyboardAndNames(&dialog, dialog.findChild<QLineEdit*>("newMaster"), {}), 13);
@@ -607,11 +572,11 @@ TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
 
 TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
 {
-    m_chooser.answer = "/games/quake";
-    m_settings.addProxy({"10.0.0.9", 30000});
-    m_settings.setProxyExcluded({0x0A000001, 30000}, true);
+    chooser.answer = "/games/quake";
+    settings.addProxy({"10.0.0.9", 30000});
+    settings.setProxyExcluded({0x0A000001, 30000}, true);
     for (const bool ok : {false, true}) {
-        PreferencesDialog dialog(m_settings, m_chooser);
+        PreferencesDialog dialog(settings, chooser);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         // Friends by keyboard alone: Return adds a name (once in any letter case), Delete in
@@ -645,13 +610,13 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
         ok ? dialog.accept() : dialog.reject();
     }
     const QList<Endpoint> added{{"127.0.0.1", 27001}};
-    EXPECT_EQ(m_settings.masters(), BrowserSettings::defaultMasters() + added);
-    EXPECT_EQ(m_settings.gameDir(), "/games/quake");
-    EXPECT_EQ(m_settings.playerName(), "Gorm" + QString(27, 'x'));
-    EXPECT_EQ(m_settings.team(), "Gorm" + QString(11, 'x'));
-    EXPECT_EQ(m_settings.friends(), QStringList{"heron"});
-    EXPECT_EQ(m_settings.proxies(), (QList<Endpoint>{{"10.0.0.2", 30000}}));
-    EXPECT_EQ(m_settings.routeSettings(), (RouteSettings{3, 11, {}}));
+    EXPECT_EQ(settings.masters(), BrowserSettings::defaultMasters() + added);
+    EXPECT_EQ(settings.gameDir(), "/games/quake");
+    EXPECT_EQ(settings.playerName(), "Gorm" + QString(27, 'x'));
+    EXPECT_EQ(settings.team(), "Gorm" + QString(11, 'x'));
+    EXPECT_EQ(settings.friends(), QStringList{"heron"});
+    EXPECT_EQ(settings.proxies(), (QList<Endpoint>{{"10.0.0.2", 30000}}));
+    EXPECT_EQ(settings.routeSettings(), (RouteSettings{3, 11, {}}));
 }
 
 // The Friends list gathers the servers where a friend plays or watches from the other lists
@@ -659,8 +624,8 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
 // friends in the players pane for the eye and for screen readers.
 TEST_F(WindowTest, FriendsListGathersTheOtherListsNews)
 {
-    m_settings.setFriends({"gorm", "Heron"});
-    m_settings.addFavourite({"127.0.0.1", 9});
+    settings.setFriends({"gorm", "Heron"});
+    settings.addFavourite({"127.0.0.1", 9});
     auto window = OpenWindow();
     auto* lists = window->findChild<QListWidget*>();
     lists->setCurrentRow(MainWindow::Favourites); // asks 127.0.0.1:9, which is silent
@@ -713,6 +678,11 @@ TEST_F(WindowTest, FriendsListGathersTheOtherListsNews)
                    ->index(0, ServerTableModel::Name)
                    .data(Qt::AccessibleDescriptionRole) == "Friends here: Gorm (playing)";
     }));
+    // A server that answers without a friend leaves the list.
+    other.playerList.clear();
+    favourites->model()->apply({other});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Addresses(*window->filterModel()) == std::vector<std::string>{kPlayer}; }));
 }
 
 } // namespace

@@ -199,7 +199,8 @@ TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
                std::string::npos;
     })) << TextOf(m_game / "id1/Fenmarch.cfg");
 
-    // The browser stays open until Ctrl+Q, and keeps the run's options out of its preferences.
+    // The browser stays open until Ctrl+Q, and keeps the run's options out of its preferences,
+    // the proxies its --master listed among them.
     // The proxies, the fastest of all, are hidden: their address finds no row to join.
     const WindowId browser = WaitForBrowserWindow("Fenmarch Servers");
     ASSERT_NE(browser, 0u);
@@ -211,6 +212,7 @@ TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
     const std::string prefs = TextOf(m_scratch / "config/fenmarch/fenmarch-servers.ini");
     EXPECT_EQ(prefs.find("masters="), std::string::npos) << prefs;
     EXPECT_EQ(prefs.find("gameDir="), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("listedProxies"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find(chosen), std::string::npos) << "not in Recent: " << prefs;
     const std::size_t recent = prefs.find("recent=");
     EXPECT_EQ(prefs.substr(recent, prefs.find('\n', recent) - recent).find(m_proxies[0]),

@@ -1,6 +1,7 @@
-#include "browser/key_handler.h"
+#include "browser/editor_parts.h"
 
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
 
@@ -31,6 +32,19 @@ QPushButton* ReturnlessButton(const QString& text, QWidget* parent)
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
     return button;
+}
+
+QStringList ListTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
+}
+
+void RemoveCurrentItem(QListWidget* list)
+{
+    delete list->takeItem(list->currentRow());
 }
 
 } // namespace fenmarch

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QListWidget;
 class QPushButton;
 class QString;
 class QWidget;
@@ -34,5 +35,9 @@ private:
 // A button that Return never presses: in a dialog, Return is for OK or for the box that has
 // the focus (KeyHandler).
 QPushButton* ReturnlessButton(const QString& text, QWidget* parent);
+
+QStringList ListTexts(const QListWidget* list); // top to bottom
+// Takes out the current item; the next one becomes current, so the key can be pressed again.
+void RemoveCurrentItem(QListWidget* list);
 
 } // namespace fenmarch
