@@ -225,8 +225,7 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     const Rules rules = ReadServerInfo(body.first(lineEnd), &parsed);
     parsed.rawName = rules[HostName].value_or(QByteArrayView()).toByteArray();
     parsed.name = ReadableQuakeText(parsed.rawName);
-    parsed.rawMap = rules[Map].value_or(QByteArrayView()).toByteArray();
-    parsed.map = ReadableQuakeText(parsed.rawMap);
+    parsed.map = ReadableQuakeText(rules[Map].value_or(QByteArrayView()));
     parsed.maxPlayers = std::max(0, ToInt(rules[MaxClients].value_or(QByteArrayView())));
     parsed.maxSpectators = std::max(0, ToInt(rules[MaxSpectators].value_or(QByteArrayView())));
     parsed.gameDir = RuleText(rules, GameDir);
@@ -254,7 +253,6 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     info->name = std::move(parsed.name);
     info->rawName = std::move(parsed.rawName);
     info->map = std::move(parsed.map);
-    info->rawMap = std::move(parsed.rawMap);
     info->players = parsed.players;
     info->spectators = parsed.spectators;
     info->maxPlayers = parsed.maxPlayers;
