@@ -617,7 +617,7 @@ const ServerRoute* MainWindow::selectedRoute() const
 void MainWindow::join(bool spectator)
 {
     const ServerRoute* route = selectedRoute();
-    joinThrough(spectator, route && route->viaProxies ? route->best : ProxyRoute());
+    joinThrough(spectator, route ? route->chosen() : ProxyRoute());
 }
 
 void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)

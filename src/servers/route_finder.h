@@ -64,8 +64,8 @@ struct ServerRoute {
     // threshold faster than it. False: connect directly.
     bool viaProxies = false;
 
-    // What the player connects with: the first hop and the `prx` value of the chosen way.
-    ServerAddress connectAddress() const { return viaProxies ? best.firstHop() : server; }
+    // The way taken: `best`, or no route (directly) when viaProxies is false.
+    ProxyRoute chosen() const { return viaProxies ? best : ProxyRoute{}; }
     QString prxValue() const { return viaProxies ? best.prxValue() : QString(); }
     int ping() const { return viaProxies ? best.totalPing : directPing; }
 
