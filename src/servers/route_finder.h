@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace fenmarch {
 
 // A `prx` value is a userinfo value: it must stay under this many characters.
@@ -123,6 +125,13 @@ private:
     Proxy& proxy(ServerAddress address);
     // What `from` reported for `to`, or kUnknownPing.
     static int reportedPing(const Proxy& from, ServerAddress to);
+    // Whether a route may pass each proxy, by index: every one but settings.excluded.
+    std::vector<bool> usableProxies(const RouteSettings& settings) const;
+    // The reported pings between proxies, p into q at [q * proxy count + p], kUnknownPing where
+    // none; nothing leads into a proxy itself or an unusable one. Calls `other(p, address,
+    // ping)` for each entry about an address that is not a proxy.
+    template <typename Other>
+    std::vector<int> proxyLegs(const std::vector<bool>& usable, Other other) const;
 
     QList<Proxy> m_proxies;
     QHash<quint64, qsizetype> m_proxyIndex; // ServerAddress::key() to an index in m_proxies
