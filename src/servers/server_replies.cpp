@@ -2,6 +2,8 @@
 
 #include "servers/quake_text.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -198,11 +200,9 @@ std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bo
     if (!datagram.startsWith(kMasterHeader))
         return std::nullopt;
     QList<ServerAddress> servers;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(datagram.data());
     for (qsizetype at = kMasterHeader.size(); at + 6 <= datagram.size(); at += 6) {
-        const quint32 ip = quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 |
-                           quint32(bytes[at + 2]) << 8 | bytes[at + 3];
-        const quint16 port = quint16(bytes[at + 4] << 8 | bytes[at + 5]);
+        const auto ip = qFromBigEndian<quint32>(datagram.data() + at);
+        const auto port = qFromBigEndian<quint16>(datagram.data() + at + 4);
         if (IsServerAddress(ip, port) && (fromLoopback || ip >> 24 != 127))
             servers.append({ip, port});
     }
