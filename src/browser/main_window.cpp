@@ -674,7 +674,7 @@ QList<ServerAddress> MainWindow::yourProxies() const
 {
     QList<ServerAddress> proxies;
     for (const Endpoint& proxy : m_settings.proxies()) {
-        std::optional<ServerAddress> address = NumericAddress(proxy.toString());
+        std::optional<ServerAddress> address = NumericAddress(proxy);
         if (!address)
             address = routeSource()->proxyAddress(proxy.toString());
         if (address && !proxies.contains(*address))

@@ -1,8 +1,8 @@
 #include "browser/route_details.h"
 
-#include "browser/route_choices.h"
 #include "browser/route_text.h"
 #include "servers/server_info.h"
+#include "servers/server_replies.h"
 
 #include <QHeaderView>
 #include <QLabel>

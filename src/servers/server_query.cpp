@@ -185,9 +185,8 @@ struct ServerQuery::Private {
     void resolve(const Endpoint& endpoint, std::function<void(const ServerAddress&)> found,
                  std::function<void(const QString&)> lost)
     {
-        const QHostAddress literal = ParseIpv4Literal(endpoint.host);
-        if (!literal.isNull()) {
-            found({literal.toIPv4Address(), endpoint.port});
+        if (const std::optional<ServerAddress> address = NumericAddress(endpoint)) {
+            found(*address);
             return;
         }
         ++pendingLookups;
@@ -679,7 +678,7 @@ void ServerQuery::start(const Request& request)
             [this, endpoint](const ServerAddress& address) {
                 d->askProxy(address);
                 d->addServer(address, QString(), false);
-                if (ParseIpv4Literal(endpoint.host).isNull())
+                if (!NumericAddress(endpoint))
                     d->resolvedProxies.append({endpoint.toString(), address});
             },
             [](const QString&) {});

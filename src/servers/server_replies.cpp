@@ -58,6 +58,32 @@ int ToInt(QByteArrayView text, int fallback = 0)
     return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
 }
 
+// Reads a decimal number of one to `maxDigits` digits at `at`, up to `max`, and moves `at`
+// past it.
+std::optional<uint> ReadNumber(QStringView text, qsizetype& at, int maxDigits, uint max)
+{
+    const qsizetype start = at;
+    uint value = 0;
+    for (; at < text.size() && at - start < maxDigits && text[at] >= u'0' && text[at] <= u'9'; ++at)
+        value = value * 10 + (text[at].unicode() - u'0');
+    return at > start && value <= max ? std::optional(value) : std::nullopt;
+}
+
+// Reads "a.b.c.d" at `at` and moves `at` past it.
+std::optional<quint32> ReadIpv4(QStringView text, qsizetype& at)
+{
+    quint32 ip = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0 && (at == text.size() || text[at++] != u'.'))
+            return std::nullopt;
+        const std::optional<uint> value = ReadNumber(text, at, 3, 255);
+        if (!value)
+            return std::nullopt;
+        ip = ip << 8 | *value;
+    }
+    return ip;
+}
+
 // The words of a client line: blank-separated, or quoted up to the next quote (or the line's
 // end when the closing quote is missing).
 QList<QByteArrayView> Words(QByteArrayView line)
@@ -193,6 +219,27 @@ QString ServerAddress::toString() const
         .arg((ip >> 8) & 0xFF)
         .arg(ip & 0xFF)
         .arg(port);
+}
+
+std::optional<ServerAddress> NumericAddress(QStringView text)
+{
+    qsizetype at = 0;
+    const std::optional<quint32> ip = ReadIpv4(text, at);
+    if (!ip || at == text.size() || text[at++] != u':')
+        return std::nullopt;
+    const std::optional<uint> port = ReadNumber(text, at, 5, 65535);
+    if (!port || *port == 0 || at != text.size())
+        return std::nullopt;
+    return ServerAddress{*ip, quint16(*port)};
+}
+
+std::optional<ServerAddress> NumericAddress(const Endpoint& endpoint)
+{
+    qsizetype at = 0;
+    const std::optional<quint32> ip = ReadIpv4(endpoint.host, at);
+    if (!ip || at != endpoint.host.size())
+        return std::nullopt;
+    return ServerAddress{*ip, endpoint.port};
 }
 
 std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bool fromLoopback)
