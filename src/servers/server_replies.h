@@ -16,6 +16,7 @@ struct ServerAddress {
     quint16 port = 0;
 
     quint64 key() const { return (quint64(ip) << 16) | port; }
+    static ServerAddress fromKey(quint64 key) { return {quint32(key >> 16), quint16(key)}; }
     QString toString() const; // "a.b.c.d:port"
     friend bool operator==(const ServerAddress&, const ServerAddress&) = default;
 };
