@@ -625,7 +625,7 @@ void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)
     const ServerInfo* server = selectedServer();
     if (!server || !Joinable(*server))
         return;
-    const QString address = server->address.isEmpty() ? server->queriedAs : server->address;
+    const QString address = ServerTableModel::keyOf(*server);
     if (!m_joinFlow.join(this, address, spectator, route))
         return;
     m_recentStale = true;
