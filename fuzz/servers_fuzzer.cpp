@@ -91,9 +91,7 @@ void CheckStatusReply(const QByteArray& datagram)
 }
 
 // The first eight addresses of the list are proxies as well as servers, with their entry's
-// ping as the player's; entry k is in the report of proxy k modulo their number, unless that
-// report names its address already (which of two entries counts is not defined: the routes
-// take the last, routeThrough() the first).
+// ping as the player's; entry k is in the report of proxy k modulo their number.
 void CheckRoutes(const QList<ProxyPing>& pings)
 {
     RouteGraph graph;
@@ -106,12 +104,8 @@ void CheckRoutes(const QList<ProxyPing>& pings)
         graph.setServer(entry.address, entry.ping);
     }
     QList<QList<ProxyPing>> reports(proxies.size());
-    for (qsizetype k = 0; k < pings.size(); ++k) {
-        QList<ProxyPing>& report = reports[k % proxies.size()];
-        if (std::none_of(report.cbegin(), report.cend(),
-                         [&](const ProxyPing& entry) { return entry.address == pings[k].address; }))
-            report.append(pings[k]);
-    }
+    for (qsizetype k = 0; k < pings.size(); ++k)
+        reports[k % proxies.size()].append(pings[k]);
     for (qsizetype p = 0; p < proxies.size(); ++p)
         graph.setProxyReport(proxies[p], reports[p]);
 

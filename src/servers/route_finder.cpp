@@ -222,11 +222,10 @@ void RouteGraph::setServer(ServerAddress server, int directPing)
 
 int RouteGraph::reportedPing(const Proxy& from, ServerAddress to)
 {
-    for (const ProxyPing& entry : from.report) {
-        if (entry.address == to)
-            return CleanPing(entry.ping);
-    }
-    return kUnknownPing;
+    // The last entry for an address counts, as in the legs the route search reads.
+    const auto entry = std::find_if(from.report.crbegin(), from.report.crend(),
+                                    [to](const ProxyPing& e) { return e.address == to; });
+    return entry == from.report.crend() ? kUnknownPing : CleanPing(entry->ping);
 }
 
 std::vector<bool> RouteGraph::usableProxies(const RouteSettings& settings) const

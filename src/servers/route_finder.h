@@ -86,7 +86,8 @@ public:
     void setProxy(ServerAddress proxy, int playerPing);
     // Replaces what `proxy` answered to `pingstatus` (adding the proxy with an unknown ping if
     // needed). Entries with an unknown ping, the proxy's entry for itself, and entries for
-    // addresses that are neither a proxy nor a server of this graph are not used.
+    // addresses that are neither a proxy nor a server of this graph are not used; an address
+    // named twice counts by its last entry.
     void setProxyReport(ServerAddress proxy, const QList<ProxyPing>& report);
     // Adds a server, or sets the player's direct ping to it. A server that is also a proxy
     // is never reached through proxies.
