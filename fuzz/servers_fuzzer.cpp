@@ -5,7 +5,8 @@
 // loopback), that the counts agree with the clients kept, that a proxy has neither players
 // nor spectators, that every text is readable ASCII, and that the command line's JSON for the
 // result is valid. A proxy's ping list also becomes a route graph, whose every route must be
-// one a player can take.
+// one a player can take, and whose routes offered for a server come fastest first, each as the
+// graph measures it, the first no slower than the best one.
 
 #include "servers/ping_status.h"
 #include "servers/quake_text.h"
@@ -108,7 +109,8 @@ void CheckRoutes(const QList<ProxyPing>& pings)
     for (qsizetype p = 0; p < proxies.size(); ++p)
         graph.setProxyReport(proxies[p], reports[p]);
 
-    for (const ServerRoute& route : graph.findRoutes({kMaxRouteProxies, 10, {}})) {
+    const RouteSettings settings{kMaxRouteProxies, 10, {}};
+    for (const ServerRoute& route : graph.findRoutes(settings)) {
         const ProxyRoute& best = route.best;
         Check(best.server == route.server && best.prxValue().size() < kMaxPrxLength);
         Check(best.legPings.size() == (best.isEmpty() ? 0 : best.proxies.size() + 1));
@@ -119,6 +121,17 @@ void CheckRoutes(const QList<ProxyPing>& pings)
         for (ServerAddress proxy : best.proxies)
             Check(best.proxies.count(proxy) == 1);
         Check(best.isEmpty() || !proxies.contains(route.server));
+
+        const QList<ProxyRoute> offered = graph.routesTo(route.server, settings, 5);
+        for (qsizetype i = 0; i < offered.size(); ++i) {
+            const ProxyRoute& r = offered[i];
+            Check(!r.isEmpty() && r.prxValue().size() < kMaxPrxLength);
+            Check(i == 0 || offered[i - 1].totalPing <= r.totalPing);
+            for (ServerAddress proxy : r.proxies)
+                Check(r.proxies.count(proxy) == 1);
+            Check(r == graph.routeThrough(route.server, r.proxies));
+        }
+        Check(offered.isEmpty() || best.isEmpty() || offered[0].totalPing <= best.totalPing);
     }
 }
 
@@ -140,7 +153,6 @@ void CheckPingStatusReply(const QByteArray& datagram)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    Check(IsPingReply(bytes) == (bytes == "l"));
     CheckMasterReply(bytes, false);
     const QByteArray marker(4, '\xFF');
     CheckMasterReply(marker + "d\n" + bytes, size % 2 == 0); // from a master here or remote

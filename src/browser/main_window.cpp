@@ -617,7 +617,7 @@ const ServerRoute* MainWindow::selectedRoute() const
 void MainWindow::join(bool spectator)
 {
     const ServerRoute* route = selectedRoute();
-    joinThrough(spectator, route && route->viaProxies ? route->best : ProxyRoute());
+    joinThrough(spectator, route ? route->chosen() : ProxyRoute());
 }
 
 void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)
@@ -625,7 +625,7 @@ void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)
     const ServerInfo* server = selectedServer();
     if (!server || !Joinable(*server))
         return;
-    const QString address = server->address.isEmpty() ? server->queriedAs : server->address;
+    const QString address = ServerTableModel::keyOf(*server);
     if (!m_joinFlow.join(this, address, spectator, route))
         return;
     m_recentStale = true;
@@ -674,7 +674,7 @@ QList<ServerAddress> MainWindow::yourProxies() const
 {
     QList<ServerAddress> proxies;
     for (const Endpoint& proxy : m_settings.proxies()) {
-        std::optional<ServerAddress> address = NumericAddress(proxy.toString());
+        std::optional<ServerAddress> address = NumericAddress(proxy);
         if (!address)
             address = routeSource()->proxyAddress(proxy.toString());
         if (address && !proxies.contains(*address))

@@ -1,7 +1,5 @@
 #include "browser/route_choices.h"
 
-#include "servers/host_resolver.h"
-
 #include <algorithm>
 
 namespace fenmarch {
@@ -31,17 +29,6 @@ QList<RouteChoice> JoinThroughChoices(ServerAddress server, const ServerRoute* c
             choices.append({graph.routeThrough(server, alone), true});
     }
     return choices;
-}
-
-std::optional<ServerAddress> NumericAddress(const QString& text)
-{
-    const std::optional<Endpoint> endpoint = ParseEndpoint(text, 0);
-    if (!endpoint || endpoint->port == 0)
-        return std::nullopt;
-    const QHostAddress address = ParseIpv4Literal(endpoint->host);
-    if (address.isNull())
-        return std::nullopt;
-    return ServerAddress{address.toIPv4Address(), endpoint->port};
 }
 
 } // namespace fenmarch

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "servers/endpoint.h"
 #include "servers/route_finder.h"
 
 #include <QList>
-#include <QString>
-
-#include <optional>
 
 namespace fenmarch {
 
@@ -26,8 +22,5 @@ inline constexpr int kRouteChoices = 5;
 QList<RouteChoice> JoinThroughChoices(ServerAddress server, const ServerRoute* current,
                                       const RouteGraph& graph, const RouteSettings& settings,
                                       const QList<ServerAddress>& yourProxies);
-
-// "a.b.c.d:port" as an address; nullopt for a host name or anything else.
-std::optional<ServerAddress> NumericAddress(const QString& text);
 
 } // namespace fenmarch

@@ -1,8 +1,8 @@
 #include "browser/route_details.h"
 
-#include "browser/route_choices.h"
 #include "browser/route_text.h"
 #include "servers/server_info.h"
+#include "servers/server_replies.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -43,8 +43,7 @@ RouteDetails::RouteDetails(QWidget* parent)
     connect(m_exclude, &QPushButton::clicked, this, [this] {
         if (const QTreeWidgetItem* leg = m_legs->currentItem();
             leg && leg->data(0, kProxyRole).isValid()) {
-            const quint64 key = leg->data(0, kProxyRole).toULongLong();
-            emit excludeRequested({quint32(key >> 16), quint16(key & 0xFFFF)});
+            emit excludeRequested(ServerAddress::fromKey(leg->data(0, kProxyRole).toULongLong()));
         }
     });
     updateButton();
@@ -138,12 +137,10 @@ void RouteDetails::updateButton()
     m_exclude->setEnabled(key.isValid());
     // The text stays as it is, so the window is not laid out anew as the selection follows
     // the best ping; the tooltip and a screen reader name the proxy.
-    const quint64 proxy = key.toULongLong();
-    const QString name =
-        key.isValid()
-            ? QStringLiteral("Exclude %1 from every route")
-                  .arg(ServerAddress{quint32(proxy >> 16), quint16(proxy & 0xFFFF)}.toString())
-            : QStringLiteral("Exclude Proxy");
+    const QString name = key.isValid()
+                             ? QStringLiteral("Exclude %1 from every route")
+                                   .arg(ServerAddress::fromKey(key.toULongLong()).toString())
+                             : QStringLiteral("Exclude Proxy");
     m_exclude->setToolTip(name);
     m_exclude->setAccessibleName(name);
 }

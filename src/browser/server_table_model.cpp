@@ -12,35 +12,11 @@
 namespace fenmarch {
 namespace {
 
-// "a.b.c.d:port" as (ip << 16) | port; a server without an address sorts after them all.
-// Read by hand: thousands of rows arrive at once.
+// "a.b.c.d:port" as ServerAddress::key(); a server without an address sorts after them all.
 quint64 AddressOrder(QStringView address)
 {
-    constexpr quint64 kNone = std::numeric_limits<quint64>::max();
-    quint64 order = 0;
-    int part = 0;
-    uint number = 0;
-    int digits = 0;
-    for (qsizetype i = 0; i <= address.size(); ++i) {
-        const QChar c = i < address.size() ? address[i] : QChar(u'\0');
-        if (c.isDigit() && digits < 5) {
-            number = number * 10 + static_cast<uint>(c.digitValue());
-            ++digits;
-            continue;
-        }
-        const bool last = part == 4;
-        if (digits == 0 ||
-            c != (last        ? u'\0'
-                  : part == 3 ? u':'
-                              : u'.') ||
-            number > (last ? 65535u : 255u))
-            return kNone;
-        order = (order << (last ? 16 : 8)) | number;
-        ++part;
-        number = 0;
-        digits = 0;
-    }
-    return part == 5 ? order : kNone;
+    const std::optional<ServerAddress> numeric = NumericAddress(address);
+    return numeric ? numeric->key() : std::numeric_limits<quint64>::max();
 }
 
 // What a row adds to the model's counts.

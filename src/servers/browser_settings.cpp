@@ -1,8 +1,8 @@
 #include "servers/browser_settings.h"
 
-#include "servers/host_resolver.h"
 #include "servers/server_query.h"
 
+#include <QHostAddress>
 #include <QSettings>
 #include <QStringList>
 
@@ -159,9 +159,7 @@ void BrowserSettings::addRecent(const Endpoint& server)
 
 void BrowserSettings::removeRecent(const Endpoint& server)
 {
-    QList<Endpoint> list = recent();
-    if (list.removeAll(server) > 0)
-        WriteEndpoints(m_store, QStringLiteral("recent"), list);
+    RemoveEndpoint(m_store, QStringLiteral("recent"), server, kDefaultServerPort);
 }
 
 QStringList BrowserSettings::friends() const
@@ -206,9 +204,8 @@ RouteSettings BrowserSettings::routeSettings() const
     // Only numeric addresses can match the proxies of a list.
     for (const Endpoint& proxy :
          ReadEndpoints(m_store, QStringLiteral("routes/excludedProxies"), kDefaultProxyPort)) {
-        const QHostAddress address = ParseIpv4Literal(proxy.host);
-        if (!address.isNull())
-            settings.excluded.append({address.toIPv4Address(), proxy.port});
+        if (const std::optional<ServerAddress> address = NumericAddress(proxy))
+            settings.excluded.append(*address);
     }
     return settings;
 }

@@ -26,8 +26,4 @@ public:
     void lookup(const QString& host, QObject* context, Callback done) override;
 };
 
-// The address when `host` is a dotted IPv4 address (four decimal parts of 0 to 255), which
-// needs no lookup; a null address otherwise.
-QHostAddress ParseIpv4Literal(const QString& host);
-
 } // namespace fenmarch

@@ -105,7 +105,7 @@ int RunListCommand(const BrowserOptions& options)
     });
     QObject::connect(&query, &ServerQuery::routesChanged, [&](const QList<ServerRoute>& changed) {
         for (const ServerRoute& route : changed)
-            routes[route.server.toString()].route = route.viaProxies ? route.best : ProxyRoute();
+            routes[route.server.toString()].route = route.chosen();
     });
     QObject::connect(&query, &ServerQuery::proxyReported, [&](const QString& proxy, int entries) {
         routes[proxy].pingEntries = entries;

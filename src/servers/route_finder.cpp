@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <queue>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -35,6 +36,18 @@ int TextLength(ServerAddress address)
            4; // three dots and a colon
 }
 
+// Whether the `prx` value of the route to `server` through `path`, proxies by index whose
+// `address` is given, stays under kMaxPrxLength characters: the address texts after the first
+// proxy's, joined by '@'.
+template <typename Address>
+bool PrxFits(ServerAddress server, std::span<const qsizetype> path, Address address)
+{
+    int length = TextLength(server);
+    for (const qsizetype hop : path.subspan(1))
+        length += TextLength(address(hop)) + 1; // and an '@'
+    return length < kMaxPrxLength;
+}
+
 // routesTo() makes no more partial routes than this, whatever the graph (a limit of proxies
 // far below the length of the shortest ways can make it look at many): far more than five
 // routes through a few hundred proxies need, and some 10 ms at most.
@@ -43,26 +56,15 @@ constexpr quint64 kMaxPartialRoutes = 100000;
 // One computation of routes over the graph as dense arrays, proxies and servers by index.
 class RouteSearch {
 public:
+    // No route passes an unusable proxy: nothing leads into it, neither a proxy's ping (left
+    // out of `intoProxy`) nor the player's (left out of the first layer).
     RouteSearch(QList<ServerAddress> proxies, std::vector<int> playerPings,
-                std::vector<bool> usable, qsizetype serverCount, int maxHops)
+                std::vector<bool> usable, std::vector<int> intoProxy, std::vector<int> intoServer,
+                int maxHops)
         : m_proxies(std::move(proxies)), m_playerPings(std::move(playerPings)),
-          m_usable(std::move(usable)), m_maxHops(maxHops),
-          m_intoProxy(m_proxies.size() * m_proxies.size(), kUnknownPing),
-          m_intoServer(serverCount * m_proxies.size(), kUnknownPing)
+          m_usable(std::move(usable)), m_maxHops(maxHops), m_intoProxy(std::move(intoProxy)),
+          m_intoServer(std::move(intoServer))
     {
-    }
-
-    // Takes proxy p's reported ping into proxy q or server s. No route passes an excluded
-    // proxy: nothing leads into it, neither a proxy's ping (left out here) nor the player's
-    // (left out of the first layer).
-    void setProxyLeg(qsizetype p, qsizetype q, int ping)
-    {
-        if (p != q && m_usable[q])
-            m_intoProxy[q * m_proxies.size() + p] = ping;
-    }
-    void setServerLeg(qsizetype p, qsizetype s, int ping)
-    {
-        m_intoServer[s * m_proxies.size() + p] = ping;
     }
 
     // Fills the layers: layer h holds, for each proxy, the lowest total from the player to it
@@ -145,14 +147,11 @@ private:
 
         ProxyRoute route;
         route.server = server;
-        int prxLength = TextLength(server);
         for (auto hop = begin; hop < end; ++hop) {
             if (std::find(begin, hop, *hop) != hop)
                 return route;
-            if (hop != begin)
-                prxLength += TextLength(m_proxies[*hop]) + 1; // and an '@'
         }
-        if (prxLength >= kMaxPrxLength)
+        if (!PrxFits(server, {begin, end}, [this](qsizetype p) { return m_proxies[p]; }))
             return route;
 
         route.totalPing = candidate.total;
@@ -169,9 +168,9 @@ private:
     const std::vector<int> m_playerPings;
     const std::vector<bool> m_usable;
     const int m_maxHops;
-    std::vector<int> m_intoProxy;  // p into q: [q * proxy count + p]
-    std::vector<int> m_intoServer; // p into s: [s * proxy count + p]
-    std::vector<int> m_total;      // layer h, proxy p: [h * proxy count + p]
+    const std::vector<int> m_intoProxy;  // p into q: [q * proxy count + p]
+    const std::vector<int> m_intoServer; // p into s: [s * proxy count + p]
+    std::vector<int> m_total;            // layer h, proxy p: [h * proxy count + p]
     std::vector<qsizetype> m_previous;
 };
 
@@ -223,41 +222,57 @@ void RouteGraph::setServer(ServerAddress server, int directPing)
 
 int RouteGraph::reportedPing(const Proxy& from, ServerAddress to)
 {
-    for (const ProxyPing& entry : from.report) {
-        if (entry.address == to)
-            return CleanPing(entry.ping);
+    // The last entry for an address counts, as in the legs the route search reads.
+    const auto entry = std::find_if(from.report.crbegin(), from.report.crend(),
+                                    [to](const ProxyPing& e) { return e.address == to; });
+    return entry == from.report.crend() ? kUnknownPing : CleanPing(entry->ping);
+}
+
+std::vector<bool> RouteGraph::usableProxies(const RouteSettings& settings) const
+{
+    std::vector<bool> usable(m_proxies.size(), true);
+    for (ServerAddress excluded : settings.excluded) {
+        if (const qsizetype at = m_proxyIndex.value(excluded.key(), -1); at >= 0)
+            usable[at] = false;
     }
-    return kUnknownPing;
+    return usable;
+}
+
+template <typename Other>
+std::vector<int> RouteGraph::proxyLegs(const std::vector<bool>& usable, Other other) const
+{
+    const qsizetype n = m_proxies.size();
+    std::vector<int> into(n * n, kUnknownPing);
+    for (qsizetype p = 0; p < n; ++p) {
+        for (const ProxyPing& entry : m_proxies[p].report) {
+            const int ping = CleanPing(entry.ping);
+            // An address that is a proxy is never a destination, even when also a server.
+            if (const qsizetype q = m_proxyIndex.value(entry.address.key(), -1); q < 0)
+                other(p, entry.address, ping);
+            else if (q != p && usable[q])
+                into[q * n + p] = ping;
+        }
+    }
+    return into;
 }
 
 QList<ServerRoute> RouteGraph::findRoutes(const RouteSettings& settings) const
 {
+    const qsizetype n = m_proxies.size();
     QList<ServerAddress> addresses;
     std::vector<int> playerPings;
     for (const Proxy& proxy : m_proxies) {
         addresses.append(proxy.address);
         playerPings.push_back(proxy.playerPing);
     }
-    std::vector<bool> usable(m_proxies.size(), true);
-    for (ServerAddress excluded : settings.excluded) {
-        const qsizetype at = m_proxyIndex.value(excluded.key(), -1);
-        if (at >= 0)
-            usable[at] = false;
-    }
-    RouteSearch search(addresses, std::move(playerPings), std::move(usable), m_servers.size(),
-                       std::clamp(settings.maxProxies, 0, kMaxRouteProxies));
-    for (qsizetype p = 0; p < m_proxies.size(); ++p) {
-        for (const ProxyPing& entry : m_proxies[p].report) {
-            const int ping = CleanPing(entry.ping);
-            // An address that is a proxy is never a destination, even when also a server.
-            if (const auto q = m_proxyIndex.constFind(entry.address.key());
-                q != m_proxyIndex.cend())
-                search.setProxyLeg(p, *q, ping);
-            else if (const auto s = m_serverIndex.constFind(entry.address.key());
-                     s != m_serverIndex.cend())
-                search.setServerLeg(p, *s, ping);
-        }
-    }
+    std::vector<bool> usable = usableProxies(settings);
+    std::vector<int> intoServer(m_servers.size() * n, kUnknownPing);
+    std::vector<int> intoProxy = proxyLegs(usable, [&](qsizetype p, ServerAddress to, int ping) {
+        if (const auto s = m_serverIndex.constFind(to.key()); s != m_serverIndex.cend())
+            intoServer[*s * n + p] = ping;
+    });
+    RouteSearch search(addresses, std::move(playerPings), std::move(usable), std::move(intoProxy),
+                       std::move(intoServer), std::clamp(settings.maxProxies, 0, kMaxRouteProxies));
     search.buildLayers();
 
     const int threshold = std::max(settings.thresholdMs, 0);
@@ -290,24 +305,12 @@ QList<ProxyRoute> RouteGraph::routesTo(ServerAddress server, const RouteSettings
         m_proxyIndex.contains(server.key()))
         return found;
 
-    std::vector<bool> usable(n, true);
-    for (ServerAddress excluded : settings.excluded) {
-        if (const qsizetype at = m_proxyIndex.value(excluded.key(), -1); at >= 0)
-            usable[at] = false;
-    }
-    std::vector<int> leg(n * n, kUnknownPing); // p to q: [p * n + q]
+    const std::vector<bool> usable = usableProxies(settings);
     std::vector<int> toServer(n, kUnknownPing);
-    for (qsizetype p = 0; p < n; ++p) {
-        for (const ProxyPing& entry : m_proxies[p].report) {
-            const int ping = CleanPing(entry.ping);
-            if (const qsizetype q = m_proxyIndex.value(entry.address.key(), -1); q >= 0) {
-                if (q != p && usable[q])
-                    leg[p * n + q] = ping;
-            } else if (entry.address == server) {
-                toServer[p] = ping;
-            }
-        }
-    }
+    const std::vector<int> into = proxyLegs(usable, [&](qsizetype p, ServerAddress to, int ping) {
+        if (to == server)
+            toServer[p] = ping;
+    });
 
     // The fastest rest from each usable proxy: Dijkstra's search backwards from the server.
     std::vector<int> rest(n, kUnknownPing);
@@ -324,7 +327,7 @@ QList<ProxyRoute> RouteGraph::routesTo(ServerAddress server, const RouteSettings
             break;
         settled[next] = true;
         for (qsizetype p = 0; p < n; ++p) {
-            const int ping = leg[p * n + next];
+            const int ping = into[next * n + p];
             if (usable[p] && ping >= 0 && (rest[p] < 0 || ping + rest[next] < rest[p]))
                 rest[p] = ping + rest[next];
         }
@@ -356,10 +359,8 @@ QList<ProxyRoute> RouteGraph::routesTo(ServerAddress server, const RouteSettings
         const auto begin = partial.path.cbegin();
         const auto end = begin + partial.hops;
         if (partial.complete) {
-            int prxLength = TextLength(server);
-            for (auto hop = begin + 1; hop < end; ++hop)
-                prxLength += TextLength(m_proxies[*hop].address) + 1; // and an '@'
-            if (prxLength >= kMaxPrxLength)
+            if (!PrxFits(server, {begin, end},
+                         [this](qsizetype p) { return m_proxies[p].address; }))
                 continue;
             ProxyRoute& route = found.emplaceBack();
             route.server = server;
@@ -367,7 +368,7 @@ QList<ProxyRoute> RouteGraph::routesTo(ServerAddress server, const RouteSettings
             for (auto hop = begin; hop < end; ++hop) {
                 route.proxies.append(m_proxies[*hop].address);
                 route.legPings.append(hop == begin ? m_proxies[*hop].playerPing
-                                                   : leg[*(hop - 1) * n + *hop]);
+                                                   : into[*hop * n + *(hop - 1)]);
             }
             route.legPings.append(toServer[*(end - 1)]);
             continue;
@@ -384,7 +385,7 @@ QList<ProxyRoute> RouteGraph::routesTo(ServerAddress server, const RouteSettings
         if (partial.hops == maxHops)
             continue;
         for (qsizetype q = 0; q < n; ++q) {
-            const int ping = leg[last * n + q];
+            const int ping = into[q * n + last];
             if (ping < 0 || rest[q] < 0 || std::find(begin, end, q) != end)
                 continue;
             Partial longer = partial;

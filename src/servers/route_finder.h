@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace fenmarch {
 
 // A `prx` value is a userinfo value: it must stay under this many characters.
@@ -64,8 +66,8 @@ struct ServerRoute {
     // threshold faster than it. False: connect directly.
     bool viaProxies = false;
 
-    // What the player connects with: the first hop and the `prx` value of the chosen way.
-    ServerAddress connectAddress() const { return viaProxies ? best.firstHop() : server; }
+    // The way taken: `best`, or no route (directly) when viaProxies is false.
+    ProxyRoute chosen() const { return viaProxies ? best : ProxyRoute{}; }
     QString prxValue() const { return viaProxies ? best.prxValue() : QString(); }
     int ping() const { return viaProxies ? best.totalPing : directPing; }
 
@@ -84,7 +86,8 @@ public:
     void setProxy(ServerAddress proxy, int playerPing);
     // Replaces what `proxy` answered to `pingstatus` (adding the proxy with an unknown ping if
     // needed). Entries with an unknown ping, the proxy's entry for itself, and entries for
-    // addresses that are neither a proxy nor a server of this graph are not used.
+    // addresses that are neither a proxy nor a server of this graph are not used; an address
+    // named twice counts by its last entry.
     void setProxyReport(ServerAddress proxy, const QList<ProxyPing>& report);
     // Adds a server, or sets the player's direct ping to it. A server that is also a proxy
     // is never reached through proxies.
@@ -123,6 +126,13 @@ private:
     Proxy& proxy(ServerAddress address);
     // What `from` reported for `to`, or kUnknownPing.
     static int reportedPing(const Proxy& from, ServerAddress to);
+    // Whether a route may pass each proxy, by index: every one but settings.excluded.
+    std::vector<bool> usableProxies(const RouteSettings& settings) const;
+    // The reported pings between proxies, p into q at [q * proxy count + p], kUnknownPing where
+    // none; nothing leads into a proxy itself or an unusable one. Calls `other(p, address,
+    // ping)` for each entry about an address that is not a proxy.
+    template <typename Other>
+    std::vector<int> proxyLegs(const std::vector<bool>& usable, Other other) const;
 
     QList<Proxy> m_proxies;
     QHash<quint64, qsizetype> m_proxyIndex; // ServerAddress::key() to an index in m_proxies

@@ -47,7 +47,6 @@ struct ServerInfo {
     QString name;       // "hostname", readable
     QByteArray rawName; // "hostname" as the server sent it
     QString map;
-    QByteArray rawMap;
     // Counted over every client line, even those past the ones kept in playerList; bots and
     // a proxy's clients are neither players nor spectators.
     int players = 0;

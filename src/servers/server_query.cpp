@@ -82,8 +82,8 @@ struct ServerQuery::Private {
         qint64 firstSentNs = 0;
         int pingsSent = 0;
         qint64 pingSentNs = -1; // the ping waiting for its answer; -1 when none is
-        // False for a proxy asked only for the player's ping to it: never delivered.
-        bool listed = true;
+        // False until list(): a proxy asked only for the player's ping is never delivered.
+        bool listed = false;
     };
     // A proxy asked for its `pingstatus` answer.
     struct ProxyAsk {
@@ -185,9 +185,8 @@ struct ServerQuery::Private {
     void resolve(const Endpoint& endpoint, std::function<void(const ServerAddress&)> found,
                  std::function<void(const QString&)> lost)
     {
-        const QHostAddress literal = ParseIpv4Literal(endpoint.host);
-        if (!literal.isNull()) {
-            found({literal.toIPv4Address(), endpoint.port});
+        if (const std::optional<ServerAddress> address = NumericAddress(endpoint)) {
+            found(*address);
             return;
         }
         ++pendingLookups;
@@ -218,7 +217,6 @@ struct ServerQuery::Private {
         Server server;
         server.address = address;
         server.info.address = address.toString();
-        server.listed = false;
         serverByKey.insert(address.key(), static_cast<int>(servers.size()));
         firstSends.push_back(static_cast<int>(servers.size()));
         Server& added = servers.emplace_back(std::move(server));
@@ -239,10 +237,8 @@ struct ServerQuery::Private {
         listed.append(announced);
         if (routing)
             routes.setServer(server.address, kUnknownPing);
-        if (server.state == Server::Done) {
-            --finishedCount; // counted again as one of the list
-            finish(server);
-        }
+        if (server.state == Server::Done)
+            deliverFinal(server);
         return true;
     }
 
@@ -392,17 +388,20 @@ struct ServerQuery::Private {
         if (server.info.status == ServerStatus::Timeout)
             server.info.problem = QStringLiteral("no answer within %1 ms").arg(timeoutMs);
         // Servers and proxies enter the routes with an unknown ping, which a timeout leaves.
-        if (routing && server.info.status == ServerStatus::Up) {
-            if (proxyAskByKey.contains(server.address.key()))
-                routes.setProxy(server.address, server.info.ping);
-            if (server.listed)
-                routes.setServer(server.address, server.info.ping);
-        }
+        if (routing && server.info.status == ServerStatus::Up &&
+            proxyAskByKey.contains(server.address.key()))
+            routes.setProxy(server.address, server.info.ping);
         // A proxy asked only for its ping keeps its result, in case a master lists it later.
-        if (!server.listed)
-            return;
+        if (server.listed)
+            deliverFinal(server);
+    }
+
+    // Delivers a final server of the list, once: the refresh needs only its state from now on.
+    void deliverFinal(Server& server)
+    {
+        if (routing && server.info.status == ServerStatus::Up)
+            routes.setServer(server.address, server.info.ping);
         ++done;
-        // Delivered once: the refresh needs only the state from now on.
         updated.append(std::exchange(server.info, {}));
     }
 
@@ -679,7 +678,7 @@ void ServerQuery::start(const Request& request)
             [this, endpoint](const ServerAddress& address) {
                 d->askProxy(address);
                 d->addServer(address, QString(), false);
-                if (ParseIpv4Literal(endpoint.host).isNull())
+                if (!NumericAddress(endpoint))
                     d->resolvedProxies.append({endpoint.toString(), address});
             },
             [](const QString&) {});

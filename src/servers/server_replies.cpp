@@ -2,6 +2,8 @@
 
 #include "servers/quake_text.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -54,6 +56,32 @@ int ToInt(QByteArrayView text, int fallback = 0)
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
+}
+
+// Reads a decimal number of one to `maxDigits` digits at `at`, up to `max`, and moves `at`
+// past it.
+std::optional<uint> ReadNumber(QStringView text, qsizetype& at, int maxDigits, uint max)
+{
+    const qsizetype start = at;
+    uint value = 0;
+    for (; at < text.size() && at - start < maxDigits && text[at] >= u'0' && text[at] <= u'9'; ++at)
+        value = value * 10 + (text[at].unicode() - u'0');
+    return at > start && value <= max ? std::optional(value) : std::nullopt;
+}
+
+// Reads "a.b.c.d" at `at` and moves `at` past it.
+std::optional<quint32> ReadIpv4(QStringView text, qsizetype& at)
+{
+    quint32 ip = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0 && (at == text.size() || text[at++] != u'.'))
+            return std::nullopt;
+        const std::optional<uint> value = ReadNumber(text, at, 3, 255);
+        if (!value)
+            return std::nullopt;
+        ip = ip << 8 | *value;
+    }
+    return ip;
 }
 
 // The words of a client line: blank-separated, or quoted up to the next quote (or the line's
@@ -193,16 +221,35 @@ QString ServerAddress::toString() const
         .arg(port);
 }
 
+std::optional<ServerAddress> NumericAddress(QStringView text)
+{
+    qsizetype at = 0;
+    const std::optional<quint32> ip = ReadIpv4(text, at);
+    if (!ip || at == text.size() || text[at++] != u':')
+        return std::nullopt;
+    const std::optional<uint> port = ReadNumber(text, at, 5, 65535);
+    if (!port || *port == 0 || at != text.size())
+        return std::nullopt;
+    return ServerAddress{*ip, quint16(*port)};
+}
+
+std::optional<ServerAddress> NumericAddress(const Endpoint& endpoint)
+{
+    qsizetype at = 0;
+    const std::optional<quint32> ip = ReadIpv4(endpoint.host, at);
+    if (!ip || at != endpoint.host.size())
+        return std::nullopt;
+    return ServerAddress{*ip, endpoint.port};
+}
+
 std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bool fromLoopback)
 {
     if (!datagram.startsWith(kMasterHeader))
         return std::nullopt;
     QList<ServerAddress> servers;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(datagram.data());
     for (qsizetype at = kMasterHeader.size(); at + 6 <= datagram.size(); at += 6) {
-        const quint32 ip = quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 |
-                           quint32(bytes[at + 2]) << 8 | bytes[at + 3];
-        const quint16 port = quint16(bytes[at + 4] << 8 | bytes[at + 5]);
+        const auto ip = qFromBigEndian<quint32>(datagram.data() + at);
+        const auto port = qFromBigEndian<quint16>(datagram.data() + at + 4);
         if (IsServerAddress(ip, port) && (fromLoopback || ip >> 24 != 127))
             servers.append({ip, port});
     }
@@ -225,8 +272,7 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     const Rules rules = ReadServerInfo(body.first(lineEnd), &parsed);
     parsed.rawName = rules[HostName].value_or(QByteArrayView()).toByteArray();
     parsed.name = ReadableQuakeText(parsed.rawName);
-    parsed.rawMap = rules[Map].value_or(QByteArrayView()).toByteArray();
-    parsed.map = ReadableQuakeText(parsed.rawMap);
+    parsed.map = ReadableQuakeText(rules[Map].value_or(QByteArrayView()));
     parsed.maxPlayers = std::max(0, ToInt(rules[MaxClients].value_or(QByteArrayView())));
     parsed.maxSpectators = std::max(0, ToInt(rules[MaxSpectators].value_or(QByteArrayView())));
     parsed.gameDir = RuleText(rules, GameDir);
@@ -254,7 +300,6 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     info->name = std::move(parsed.name);
     info->rawName = std::move(parsed.rawName);
     info->map = std::move(parsed.map);
-    info->rawMap = std::move(parsed.rawMap);
     info->players = parsed.players;
     info->spectators = parsed.spectators;
     info->maxPlayers = parsed.maxPlayers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "servers/endpoint.h"
 #include "servers/server_info.h"
 
 #include <QByteArrayView>
@@ -15,9 +16,17 @@ struct ServerAddress {
     quint16 port = 0;
 
     quint64 key() const { return (quint64(ip) << 16) | port; }
+    static ServerAddress fromKey(quint64 key) { return {quint32(key >> 16), quint16(key)}; }
     QString toString() const; // "a.b.c.d:port"
     friend bool operator==(const ServerAddress&, const ServerAddress&) = default;
 };
+
+// "a.b.c.d:port" as an address: four decimal parts of 0 to 255 and a port of 1 to 65535;
+// nullopt for a host name or anything else. Read by hand: it runs for every row of a list.
+std::optional<ServerAddress> NumericAddress(QStringView text);
+// The endpoint as an address when its host is "a.b.c.d" (never what inet_aton would make of
+// "10.1"); nullopt for a host name.
+std::optional<ServerAddress> NumericAddress(const Endpoint& endpoint);
 
 // What one status reply keeps, whatever its size; the counts of players and spectators still
 // cover every client line.

@@ -1,5 +1,5 @@
 #include "servers/browser_options.h"
-#include "servers/host_resolver.h"
+#include "servers/server_replies.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +39,20 @@ TEST(ParseEndpoint, AcceptsHostAndPortAndRejectsEverythingElse)
     EXPECT_EQ(ParseEndpoint(QString(254, u'a'), 1), std::nullopt);
 }
 
-// Only four decimal parts make an address: never the one inet_aton would make of "10.1".
-TEST(ParseIpv4Literal, TakesOnlyFourDecimalParts)
+// Only four decimal parts make an address: never the one inet_aton would make of "10.1". As
+// text it needs a port as well.
+TEST(NumericAddress, TakesOnlyFourDecimalPartsAndAPort)
 {
-    EXPECT_EQ(ParseIpv4Literal("010.0.0.1"), QHostAddress(0x0A000001));
-    for (const char* text : {"10.1", "10.0.1", "0x7f.0.0.1", "1.2.3.256", "1.2..4", "1.2.3.+4"})
-        EXPECT_TRUE(ParseIpv4Literal(text).isNull()) << text;
+    EXPECT_EQ(NumericAddress(Endpoint{"010.0.0.1", 1}), (ServerAddress{0x0A000001, 1}));
+    EXPECT_EQ(NumericAddress(u"010.0.0.1:00080"), (ServerAddress{0x0A000001, 80}));
+    for (const char* text : {"10.1", "10.0.1", "0x7f.0.0.1", "1.2.3.256", "1.2..4", "1.2.3.+4",
+                             "1.2.3.0004", "h.example"}) {
+        EXPECT_EQ(NumericAddress(Endpoint{text, 1}), std::nullopt) << text;
+        EXPECT_EQ(NumericAddress(QString(text) + ":1"), std::nullopt) << text;
+    }
+    for (const char* text : {"1.2.3.4", "1.2.3.4:", "1.2.3.4:0", "1.2.3.4:65536", "1.2.3.4:1 ",
+                             "1.2.3.4:-1", "1.2.3.4:1:2", "1.2.3.4.5:1"})
+        EXPECT_EQ(NumericAddress(QString(text)), std::nullopt) << text;
 }
 
 TEST(ParseBrowserOptions, ReadsEveryOption)

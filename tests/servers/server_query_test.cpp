@@ -1,13 +1,13 @@
 #include "farm_process.h"
 #include "servers/host_resolver.h"
-#include "servers/server_query.h"
+#include "servers/query_thread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QSemaphore>
 #include <QSet>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <time.h>
@@ -295,6 +295,7 @@ TEST(ServerQuery, FindsTheRouteThroughAFasterProxyAndAsksProxiesOnlyWithRoutesOn
 #ifndef FENMARCH_UNTIMED
     EXPECT_LE(route.ping(), 30 + 40);
 #endif
+    ASSERT_TRUE(routes.contains(proxy.key()));
     EXPECT_FALSE(routes.value(proxy.key()).viaProxies);
     EXPECT_EQ(reports, QStringList{proxy.toString() + " 1"});
     EXPECT_EQ(graph.routesTo(server, {}, 5), QList<ProxyRoute>{route.best});
@@ -324,24 +325,33 @@ TEST(ServerQuery, FindsTheRouteThroughAFasterProxyAndAsksProxiesOnlyWithRoutesOn
 
 // The refresh never keeps the thread busy for more than 50 ms at a time. Measured in thread
 // CPU time between the ticks of a 2 ms probe, so a loaded machine's scheduling does not count.
-// Meanwhile a query of its own on a worker thread asks one server, as the window asks the
-// selected one: each gets its own answers.
+// Meanwhile a QueryThread asks one server, as the window asks the selected one: each gets its
+// own answers. Its second start() replaces a first that has listed its server: each start()
+// ends once, and only the second one's signals are current.
 TEST(ServerQuery, FiveThousandServersNeverHoldTheThreadFor50Ms)
 {
     FarmProcess farm({"--servers", "5000", "--delay", "5-150", "--silent-percent", "5"});
     ASSERT_TRUE(farm.ready());
-    QThread worker;
-    auto* single = new ServerQuery(std::make_unique<FakeResolver>());
-    single->moveToThread(&worker);
-    QList<ServerInfo> updated;
-    QObject::connect(single, &ServerQuery::serversUpdated, &worker,
-                     [&](const QList<ServerInfo>& servers) { updated += servers; });
-    QObject::connect(single, &ServerQuery::finished, single, &QObject::deleteLater);
-    QObject::connect(single, &QObject::destroyed, &worker, &QThread::quit, Qt::DirectConnection);
-    worker.start();
-    const testing::FarmServer selected = farm.serverDetails[1];
+    EnsureApplication();
+    QSemaphore listed;
+    QList<ServerInfo> current, replaced; // what the single query listed and updated
+    int queryEnds = 0, threadEnds = 0;
+    QueryThread single(std::make_unique<FakeResolver>());
+    const auto keep = [&](const QList<ServerInfo>& servers) {
+        (single.isCurrent() ? current : replaced) += servers;
+    };
+    QObject::connect(single.query(), &ServerQuery::serversListed, &single, keep);
+    QObject::connect(single.query(), &ServerQuery::serversUpdated, &single, keep);
+    QObject::connect(single.query(), &ServerQuery::finished, &single, [&] { ++queryEnds; });
+    QObject::connect(&single, &QueryThread::finished, [&] { ++threadEnds; });
+    QObject::connect(
+        single.query(), &ServerQuery::serversListed, single.query(), [&] { listed.release(); },
+        Qt::DirectConnection);
+    const testing::FarmServer first = farm.serverDetails[0], selected = farm.serverDetails[1];
     const Outcome outcome = Refresh({farm.masters, {}, kDefaultTimeoutMs}, [&] {
-        QMetaObject::invokeMethod(single, [=] { single->start({{}, {selected.endpoint}, 1000}); });
+        single.start({{}, {first.endpoint}, 1000});
+        EXPECT_TRUE(listed.tryAcquire(1, 5000));
+        single.start({{}, {selected.endpoint}, 1000});
     });
     ExpectEachServerOnce(outcome, Addresses(farm.servers));
     EXPECT_EQ(outcome.addresses(ServerStatus::Timeout).size(), 250);
@@ -351,11 +361,19 @@ TEST(ServerQuery, FiveThousandServersNeverHoldTheThreadFor50Ms)
     std::printf("5000 servers: %lld ms in all, longest hold %.1f ms of thread time, longest "
                 "probe gap %lld ms\n",
                 outcome.wallMs, outcome.longestHoldNs / 1e6, outcome.longestGapMs);
-    EXPECT_TRUE(worker.wait(5000));
-    QCoreApplication::processEvents(); // the worker's last signals
-    ASSERT_EQ(updated.size(), 1);
-    EXPECT_EQ(updated[0].address, selected.endpoint.toString());
-    EXPECT_EQ(updated[0].status == ServerStatus::Up, selected.behaviour == "answers");
+    QEventLoop loop;
+    QObject::connect(&single, &QueryThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    if (single.isRunning())
+        loop.exec();
+    QCoreApplication::processEvents(); // the signals queued with the end
+    EXPECT_EQ(std::pair(queryEnds, threadEnds), std::pair(2, 1));
+    ASSERT_FALSE(replaced.isEmpty());
+    for (const ServerInfo& info : replaced)
+        EXPECT_EQ(info.address, first.endpoint.toString());
+    ASSERT_EQ(current.size(), 2); // listed, then final
+    EXPECT_EQ(current[0].address + current[1].address, selected.endpoint.toString().repeated(2));
+    EXPECT_EQ(current[1].status == ServerStatus::Up, selected.behaviour == "answers");
 }
 
 } // namespace
