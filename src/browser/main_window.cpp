@@ -313,6 +313,7 @@ void MainWindow::buildWidgets()
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_selectingTop)
             m_followTop = false;
+        m_filter->unpin(); // the order and the filter catch up with the row left
         updateDetails(true);
         updateActions();
     });
@@ -451,9 +452,14 @@ void MainWindow::stopRefresh()
 
 void MainWindow::sourceChanged()
 {
-    // Until the player picks a row, the top row (the best ping) is the one Return joins.
-    if (m_followTop || !m_table->currentIndex().isValid())
+    // Until the player picks a row, the top row (the best ping) is the one Return joins; a
+    // refresh places the row a fresh answer held where it was.
+    if (m_followTop) {
+        m_filter->unpin();
         selectTopRow();
+    } else if (!m_table->currentIndex().isValid()) {
+        selectTopRow();
+    }
     updateDetails(false);
     updateStatus();
     updateActions();
@@ -532,8 +538,12 @@ void MainWindow::updateDetails(bool force)
 void MainWindow::showLiveScoreboard(const ServerInfo& server)
 {
     ServerTableModel* model = m_filter->serverModel();
-    if (model->rowOf(ServerTableModel::keyOf(server)) < 0)
+    const int row = model->rowOf(ServerTableModel::keyOf(server));
+    if (row < 0)
         return; // no longer in the list shown
+    // The selected row changes in place: it neither moves nor hides while it stays selected.
+    if (m_filter->mapToSource(m_table->currentIndex()).row() == row)
+        m_filter->pin(m_table->currentIndex());
     model->apply({server});
     m_details->setNote({});
     updateDetails(false);

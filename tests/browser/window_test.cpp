@@ -1,6 +1,7 @@
 #include "window_on_farm.h"
 
 #include "browser/browser_dialogs.h"
+#include "browser/live_scoreboard.h"
 #include "browser/main_window.h"
 #include "browser/preferences_dialog.h"
 #include "browser/server_filter_model.h"
@@ -199,8 +200,17 @@ TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
     EXPECT_EQ(table.players(), 3);
 }
 
+// `addresses` without `address`.
+std::vector<std::string> Without(std::vector<std::string> addresses, const QString& address)
+{
+    std::erase(addresses, address.toStdString());
+    return addresses;
+}
+
 // Batches of changes, records and routes, placed one by one give the order a fresh sort
 // gives, and a row held by a persistent index (the view's current row) stays on its server.
+// A pinned row stays at its row and shown through a batch, whatever it brings, the others
+// in order around it, and takes its place once unpinned.
 TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
 {
     std::mt19937 random(7);
@@ -219,6 +229,13 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
             batch.append(server(int(random() % 400)));
         const QPersistentModelIndex held = view.index(view.rowCount() / 2, 0);
         const QString heldServer = held.isValid() ? view.server(held.row()).address : "";
+        const bool pinned = held.isValid() && round % 3 == 1;
+        if (pinned) {
+            view.pin(held);
+            batch.append(round % 2 == 0 ? Unanswered(heldServer, ServerStatus::Timeout)
+                                        : Up(heldServer, int(random() % 40), 0, 8));
+        }
+        const int heldRow = held.row();
         QList<ServerRoute> routes;
         for (int n = 0; n < 20; ++n) {
             const quint32 i = random() % 400;
@@ -229,16 +246,27 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
                            random() % 2 == 0});
         }
         table.apply(batch, routes); // routes of servers known and just added
+        ServerFilterModel fresh;
+        const auto freshOrder = [&] {
+            fresh.setFilter(view.filter());
+            fresh.sort(view.sortColumn(), view.sortOrder());
+            fresh.setServerModel(&table);
+            return Addresses(fresh, 1000);
+        };
+        if (pinned) {
+            EXPECT_EQ(held.row(), std::min(heldRow, view.rowCount() - 1)) << round;
+            EXPECT_EQ(view.server(held.row()).address, heldServer) << round;
+            EXPECT_EQ(Without(Addresses(view, 1000), heldServer),
+                      Without(freshOrder(), heldServer))
+                << round;
+            view.unpin();
+        }
         if (round % 7 == 3)
             view.setFilter({"", round % 2 == 1, false, 30});
         if (round % 5 == 4)
             view.sort(round % 10 == 4 ? ServerTableModel::Players : ServerTableModel::Route,
                       Qt::DescendingOrder);
-        ServerFilterModel fresh;
-        fresh.setFilter(view.filter());
-        fresh.sort(view.sortColumn(), view.sortOrder());
-        fresh.setServerModel(&table);
-        ASSERT_EQ(Addresses(view, 1000), Addresses(fresh, 1000)) << round;
+        ASSERT_EQ(Addresses(view, 1000), freshOrder()) << round;
         if (held.isValid()) {
             EXPECT_EQ(view.server(held.row()).address, heldServer) << round;
         }
@@ -388,6 +416,69 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     EXPECT_EQ(window->filterModel()->rowCount(), 10);
     EXPECT_EQ(QApplication::focusWidget(), table);
     EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+// A fresh answer for the selected server (the live scoreboard's) changes its row in place,
+// whether the window picked it or the player did: with its ping jumping about it keeps its
+// row, and it stays shown when "Hide empty" would hide it, while a refresh places other rows
+// around it. A refresh moves the window's pick to the best row; the player's row takes its
+// place in the order and the filter once the selection leaves it.
+TEST_F(WindowTest, FreshAnswersNeitherMoveNorHideTheSelectedRow)
+{
+    auto window = OpenWindow();
+    ServerSource* servers = window->source(MainWindow::Masters);
+    auto* live = window->findChild<LiveScoreboard*>();
+    QTableView* table = window->table();
+    const ServerFilterModel* view = window->filterModel();
+    const auto arrive = [servers](const QList<ServerInfo>& batch) {
+        servers->model()->apply(batch);
+        emit servers->changed();
+    };
+    QList<ServerInfo> listed;
+    for (int i = 1; i <= 12; ++i)
+        listed.append(Up(QStringLiteral("127.0.1.%1:27500").arg(i), 10 * i, 1, 8));
+    arrive(listed);
+    Key(table, Qt::Key_E, Qt::AltModifier); // Hide empty
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->filter().hideEmpty; }));
+    // The pings from the top down, but for the selected row.
+    const auto othersInOrder = [&](int selected) {
+        std::vector<int> pings;
+        for (int row = 0; row < view->rowCount(); ++row)
+            if (row != selected)
+                pings.push_back(view->index(row, ServerTableModel::Ping).data().toInt());
+        return std::is_sorted(pings.cbegin(), pings.cend());
+    };
+    std::mt19937 random(3);
+    for (const bool playersChoice : {false, true}) {
+        table->setFocus();
+        for (int i = 0; playersChoice && i < 4; ++i)
+            Key(table, Qt::Key_Down);
+        const int row = table->currentIndex().row();
+        ASSERT_EQ(row, playersChoice ? 4 : 0);
+        ServerInfo fresh = view->server(row);
+        for (int round = 1; round <= 20; ++round) {
+            fresh.ping = int(random() % 300);
+            fresh.players = round % 4 == 0 ? 0 : 1;
+            emit live->answered(fresh);
+            if (playersChoice && round % 5 == 0) // a refresh's news of other servers
+                arrive({Up(QStringLiteral("127.0.2.%1:27500").arg(round), round * 7, 1, 8),
+                        Up("127.0.1.1:27500", int(random() % 300), 1, 8)});
+            ASSERT_EQ(table->currentIndex().row(), row) << round;
+            EXPECT_EQ(view->server(row).address, fresh.address) << round;
+            EXPECT_EQ(view->index(row, ServerTableModel::Ping).data().toInt(), fresh.ping);
+            EXPECT_TRUE(othersInOrder(row)) << round;
+        }
+        ASSERT_EQ(fresh.players, 0); // hidden by "Hide empty" as soon as it is let go
+        if (playersChoice)
+            Key(table, Qt::Key_Down);
+        else
+            arrive({Up("127.0.2.99:27500", 500, 1, 8)});
+        EXPECT_TRUE(othersInOrder(-1));
+        EXPECT_EQ(Addresses(*view), Without(Addresses(*view), fresh.address));
+        if (!playersChoice) {
+            EXPECT_EQ(table->currentIndex().row(), 0);
+        }
+    }
 }
 
 // A server 200 ms away is 30 ms through a proxy 10 ms away that reports 20 ms to it. Return
