@@ -5,6 +5,7 @@
 #include "browser/friends_source.h"
 #include "browser/join_flow.h"
 #include "browser/join_through_menu.h"
+#include "browser/list_status.h"
 #include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
@@ -489,18 +490,19 @@ void MainWindow::updateStatus()
     }
 
     QString text;
-    if (current == Friends)
+    if (current == Friends) {
         text = friendsStatus();
-    else if (model->rowCount() == 0 && !running && current == Favourites)
+        if (m_filter->rowCount() != model->rowCount())
+            text += QStringLiteral(" (%1 shown)").arg(m_filter->rowCount());
+    } else if (model->rowCount() == 0 && !running && current == Favourites) {
         text = QStringLiteral("No favourites yet: add one by address, or select a server in "
                               "Servers and press Ctrl+D.");
-    else if (model->rowCount() == 0 && !running && current == Recent)
+    } else if (model->rowCount() == 0 && !running && current == Recent) {
         text = QStringLiteral("No servers joined yet.");
-    else
-        text = Count(model->answered(), QStringLiteral("server")) + QStringLiteral(", ") +
-               Count(model->players(), QStringLiteral("player"));
-    if (m_filter->rowCount() != model->rowCount())
-        text += QStringLiteral(" (%1 shown)").arg(m_filter->rowCount());
+    } else {
+        text =
+            ListCountsText(model->counts(), m_filter->rowCount(), m_filter->filter().showProxies);
+    }
     if (!failures.isEmpty())
         text += QStringLiteral(" — could not ask ") + failures.join(QStringLiteral("; "));
     m_status->setText(text);

@@ -1,6 +1,7 @@
 #include "window_on_farm.h"
 
 #include "browser/browser_dialogs.h"
+#include "browser/list_status.h"
 #include "browser/live_scoreboard.h"
 #include "browser/main_window.h"
 #include "browser/preferences_dialog.h"
@@ -181,6 +182,28 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
     }
 }
 
+// The status bar's numbers add up to the rows: servers answered, silent (timed out or not
+// found) and waiting, and proxies while they are shown; thousands are grouped.
+TEST_F(SampleView, StatusBarCountsAddUp)
+{
+    const ServerTableModel::Counts& counts = table.counts();
+    EXPECT_EQ(counts.answered + counts.proxies + counts.silent + counts.waiting, table.rowCount());
+    const std::pair<ServerFilter, QString> cases[] = {
+        {{}, "4 answered, 2 silent, 1 waiting, 17 players; 7 shown"},
+        {{"", false, false, 0, true},
+         "4 answered, 2 silent, 1 waiting, 1 proxy, 17 players; 8 shown"},
+        {{"", true, false, 0, true},
+         "4 answered, 2 silent, 1 waiting, 1 proxy, 17 players; 3 shown"},
+    };
+    for (const auto& [filter, text] : cases) {
+        view.setFilter(filter);
+        EXPECT_EQ(ListCountsText(counts, view.rowCount(), filter.showProxies), text);
+    }
+    EXPECT_EQ(ListCountsText({2291, 3, 9, 0, 12546}, 2300, true),
+              "2,291 answered, 9 silent, 3 proxies, 12,546 players; 2,300 shown");
+    EXPECT_EQ(ListCountsText({1, 0, 0, 0, 1}, 1, false), "1 answered, 0 silent, 1 player; 1 shown");
+}
+
 TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
 {
     ServerTableModel table;
@@ -256,8 +279,7 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
         if (pinned) {
             EXPECT_EQ(held.row(), std::min(heldRow, view.rowCount() - 1)) << round;
             EXPECT_EQ(view.server(held.row()).address, heldServer) << round;
-            EXPECT_EQ(Without(Addresses(view, 1000), heldServer),
-                      Without(freshOrder(), heldServer))
+            EXPECT_EQ(Without(Addresses(view, 1000), heldServer), Without(freshOrder(), heldServer))
                 << round;
             view.unpin();
         }
@@ -375,6 +397,8 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     arrive(SampleServers());
     servers->model()->apply({}, SampleRoutes());
     emit servers->changed();
+    EXPECT_TRUE(window->statusBar()->findChild<QLabel*>()->text().startsWith(
+        "4 answered, 2 silent, 1 waiting, 17 players; 7 shown"));
     QTableView* table = window->table();
     const std::string proxy = "127.0.0.20:30000"; // kEmpty's route
 
