@@ -5,6 +5,7 @@
 #include "browser/live_scoreboard.h"
 #include "browser/main_window.h"
 #include "browser/preferences_dialog.h"
+#include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
 #include "browser/server_table_model.h"
@@ -318,6 +319,44 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         view.setFilter(filter);
         EXPECT_EQ(Addresses(view), expected) << filter.text.toStdString();
     }
+}
+
+// A bot is marked in the team column, for screen readers too, and listed after the players
+// and spectators by any column in either direction (its name, time and ping would put it
+// first in one direction or the other).
+TEST(ServerDetails, MarksBotsAndListsThemLast)
+{
+    ServerInfo server = Up("127.0.0.1:27500", 10, 2, 8);
+    const std::tuple<const char*, int, int, bool, bool> clients[] = {
+        {"reed", 12, 40, false, false},
+        {"[ServeMe]", 0, 99, false, true},
+        {"heron", 0, 50, true, false},
+        {"snipe", -2, 60, false, false},
+    };
+    for (const auto& [name, frags, ping, spectator, bot] : clients) {
+        PlayerInfo client;
+        client.name = name;
+        client.rawName = name;
+        client.frags = frags;
+        client.time = ping / 3;
+        client.ping = ping - 90 * bot;
+        client.spectator = spectator;
+        client.bot = bot;
+        server.playerList.append(client);
+    }
+    ServerDetails details;
+    details.showServer(&server);
+    auto* players = details.findChild<QTreeWidget*>("players");
+    const auto last = [players] { return players->topLevelItem(players->topLevelItemCount() - 1); };
+    for (int column = 0; column < players->columnCount(); ++column) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            players->sortByColumn(column, order);
+            EXPECT_EQ(last()->text(0), "[ServeMe]") << column << " " << order;
+        }
+    }
+    EXPECT_EQ(last()->text(4), "bot");
+    EXPECT_EQ(last()->data(4, Qt::AccessibleTextRole), "Bot: neither a player nor a spectator");
+    EXPECT_EQ(last()->data(0, Qt::AccessibleDescriptionRole), "Bot");
 }
 
 // The real window offscreen, over a game directory and preferences of its own; the options
