@@ -345,6 +345,7 @@ void MainWindow::saveState()
     store.setValue(kTableSplitter, m_tableSplitter->saveState());
     store.setValue(kDetailsSplitter, m_details->saveState());
     m_filterBar->save(store);
+    m_settings.forgetDefaults();
 }
 
 void MainWindow::open()

@@ -389,10 +389,12 @@ protected:
     const std::string& Joined() const { return files.writes.back().second; } // the last Join
 };
 
-// The options of the run are used but never stored; the window's own state is. A header
-// saved for other columns is dropped rather than laid over the new ones.
+// The options of the run are used but never stored; the window's own state is, but for
+// defaults. A header saved for other columns is dropped rather than laid over the new ones.
 TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
 {
+    store.setValue("masters", EndpointTexts(BrowserSettings::defaultMasters()));
+    store.setValue("window/hideFull", false);
     {
         QStandardItemModel oldColumns(0, 6);
         QHeaderView header(Qt::Horizontal);
@@ -412,9 +414,9 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
         window->findChild<QLineEdit*>("filterText")->setText("dm");
         window->close();
     }
-    EXPECT_EQ(settings.masters(), BrowserSettings::defaultMasters());
-    EXPECT_EQ(settings.gameDir(), QString());
-    EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
+    for (const char* key : {"masters", "gameDir", "timeoutMs", "window/hideFull"})
+        EXPECT_FALSE(store.contains(key)) << key;
+    EXPECT_EQ(store.value("window/filterText"), "dm");
 
     auto window = OpenWindow();
     EXPECT_EQ(window->filterModel()->sortColumn(), ServerTableModel::Map);
@@ -771,6 +773,60 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
     EXPECT_EQ(settings.friends(), QStringList{"heron"});
     EXPECT_EQ(settings.proxies(), (QList<Endpoint>{{"10.0.0.2", 30000}}));
     EXPECT_EQ(settings.routeSettings(), (RouteSettings{3, 11, {}}));
+}
+
+// The preferences file keeps what the player chose and nothing else. A file of an earlier
+// version, which stored every default, loses those the dialog shows when OK is pressed
+// without a change, and the others when the window closes (forgetDefaults()); a value set
+// and then set back to its default leaves no key.
+TEST(Preferences, TheFileKeepsOnlyWhatThePlayerChose)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("servers.ini");
+    const auto bytes = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    };
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nfavourites=@Invalid()\nfriends=reed\ngameDir=\nmasters=master."
+                   "quakeworld.nu:27000, master.quakeservers.net:27000, qwmaster.fodquake.net:"
+                   "27000\nplayerName=\nspectator=false\nteam=\ntimeoutMs=1000\n\n[routes]\n"
+                   "excludedProxies=@Invalid()\nlistedProxies=127.0.0.1:30000\nmaxProxies=2\n"
+                   "thresholdMs=10\n");
+    }
+    QSettings store(path, QSettings::IniFormat);
+    BrowserSettings settings(store);
+    const QByteArray chosen =
+        "[General]\nfriends=reed\n\n[routes]\nlistedProxies=127.0.0.1:30000\n";
+    const std::pair<std::function<void()>, QByteArray> steps[] = {
+        {[&] {
+             testing::FixedChooser chooser;
+             PreferencesDialog(settings, chooser).accept();
+         },
+         "[General]\nfavourites=@Invalid()\nfriends=reed\n\n[routes]\nexcludedProxies=@Invalid()\n"
+         "listedProxies=127.0.0.1:30000\n"},
+        {[&] { settings.forgetDefaults(); }, chosen},
+        {[&] {
+             settings.setTimeoutMs(2000);
+             settings.setSpectator(true);
+             settings.setMasters({});
+         },
+         "[General]\nfriends=reed\nmasters=@Invalid()\nspectator=true\ntimeoutMs=2000\n\n[routes]\n"
+         "listedProxies=127.0.0.1:30000\n"},
+        {[&] {
+             settings.setTimeoutMs(kDefaultTimeoutMs);
+             settings.setSpectator(false);
+             settings.setMasters(BrowserSettings::defaultMasters());
+         },
+         chosen},
+    };
+    for (const auto& [step, expected] : steps) {
+        step();
+        store.sync();
+        EXPECT_EQ(bytes().toStdString(), expected.toStdString());
+    }
 }
 
 // The Friends list gathers the servers where a friend plays or watches from the other lists
