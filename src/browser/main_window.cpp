@@ -636,10 +636,11 @@ void MainWindow::join(bool spectator)
 void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)
 {
     const ServerInfo* server = selectedServer();
-    if (!server || !Joinable(*server))
+    const std::optional<Endpoint> endpoint = server ? EndpointOf(*server) : std::nullopt;
+    if (!endpoint || !Joinable(*server))
         return;
-    const QString address = ServerTableModel::keyOf(*server);
-    if (!m_joinFlow.join(this, address, spectator, route))
+    const JoinRequest request{*endpoint, server->address, spectator, route};
+    if (!m_joinFlow.join(this, request))
         return;
     m_recentStale = true;
     const QString ping =
@@ -647,8 +648,9 @@ void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)
     const QString way = route.isEmpty()
                             ? QStringLiteral("directly")
                             : QStringLiteral("through %1 (%2)").arg(ProxyList(route.proxies), ping);
-    statusBar()->showMessage(QStringLiteral("%1 handed to the launcher, %2.").arg(address, way),
-                             kMessageMs);
+    statusBar()->showMessage(
+        QStringLiteral("%1 handed to the launcher, %2.").arg(endpoint->toString(), way),
+        kMessageMs);
 }
 
 std::optional<ServerAddress> MainWindow::selectedProxy() const

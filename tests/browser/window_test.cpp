@@ -480,6 +480,14 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     Key(filter, Qt::Key_Escape);
     EXPECT_EQ(window->filterModel()->rowCount(), 10);
     EXPECT_EQ(QApplication::focusWidget(), table);
+
+    // A server asked by name is joined, and remembered in Recent, by that name.
+    Key(table, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(filter, "arena");
+    Key(filter, Qt::Key_Return);
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(Joined(), ConnectFile(kWatched));
+    EXPECT_EQ(settings.recent().front(), (Endpoint{"localhost", 27500}));
     EXPECT_TRUE(messages.errors.isEmpty());
 }
 
