@@ -3,6 +3,7 @@
 #include "browser/cell_text_delegate.h"
 #include "browser/filter_bar.h"
 #include "browser/friends_source.h"
+#include "browser/header_state.h"
 #include "browser/list_status.h"
 #include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
@@ -41,9 +42,9 @@ constexpr int kMessageMs = 8000;
 // Keys of the window's own state in the preferences.
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kHeader = QStringLiteral("window/header");
-// The columns the saved header describes: a header saved for other columns is dropped.
+// The columns the saved header describes, as "name,address,...": a header saved for other
+// columns is laid over these by name, and one saved without them is dropped.
 const QString kHeaderColumns = QStringLiteral("window/headerColumns");
-const QString kColumns = QStringLiteral("name,address,mode,map,players,status,ping,route,game");
 const QString kMainSplitter = QStringLiteral("window/mainSplitter");
 const QString kTableSplitter = QStringLiteral("window/tableSplitter");
 const QString kDetailsSplitter = QStringLiteral("window/detailsSplitter");
@@ -292,8 +293,12 @@ void MainWindow::restoreState()
 {
     QSettings& store = m_settings.store();
     restoreGeometry(store.value(kGeometry).toByteArray());
-    if (store.value(kHeaderColumns).toString() == kColumns)
-        m_table->horizontalHeader()->restoreState(store.value(kHeader).toByteArray());
+    // A hand-edited list without quotes reads back as a list.
+    const QStringList columns =
+        store.value(kHeaderColumns).toStringList().join(u',').split(u',', Qt::SkipEmptyParts);
+    if (!columns.isEmpty())
+        RestoreHeaderState(m_table->horizontalHeader(), ServerTableModel::columnNames(), columns,
+                           store.value(kHeader).toByteArray());
     m_mainSplitter->restoreState(store.value(kMainSplitter).toByteArray());
     m_tableSplitter->restoreState(store.value(kTableSplitter).toByteArray());
     m_details->restoreState(store.value(kDetailsSplitter).toByteArray());
@@ -308,7 +313,7 @@ void MainWindow::saveState()
     QSettings& store = m_settings.store();
     store.setValue(kGeometry, saveGeometry());
     store.setValue(kHeader, m_table->horizontalHeader()->saveState());
-    store.setValue(kHeaderColumns, kColumns);
+    store.setValue(kHeaderColumns, ServerTableModel::columnNames().join(u','));
     store.setValue(kMainSplitter, m_mainSplitter->saveState());
     store.setValue(kTableSplitter, m_tableSplitter->saveState());
     store.setValue(kDetailsSplitter, m_details->saveState());

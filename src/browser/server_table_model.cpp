@@ -128,6 +128,13 @@ QString Text(const ServerInfo& s, int column, int ping, const ServerRoute* route
 
 } // namespace
 
+QStringList ServerTableModel::columnNames()
+{
+    return {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("mode"),
+            QStringLiteral("map"),  QStringLiteral("players"), QStringLiteral("status"),
+            QStringLiteral("ping"), QStringLiteral("route"),   QStringLiteral("game")};
+}
+
 QString ServerTableModel::keyOf(const ServerInfo& server)
 {
     return server.address.isEmpty() ? server.queriedAs : server.address;

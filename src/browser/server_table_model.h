@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     };
 
     using QAbstractTableModel::QAbstractTableModel;
+
+    // The columns' names in their order, kept from version to version: a saved header state
+    // names the columns it was saved for with them.
+    static QStringList columnNames();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

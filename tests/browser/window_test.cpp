@@ -424,6 +424,43 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
     EXPECT_EQ(window->filterModel()->filter().text, "dm");
 }
 
+// A header saved before a column was added keeps, by name, the widths, order, hidden columns
+// and sort of the columns it had; the new column takes its default width after the column
+// before it.
+TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
+{
+    using Model = ServerTableModel;
+    QStringList before = Model::columnNames();
+    before.removeAll("route");
+    {
+        QStandardItemModel oldColumns(0, int(before.size()));
+        QHeaderView header(Qt::Horizontal);
+        header.setModel(&oldColumns);
+        header.resizeSection(Model::Name, 300);
+        header.resizeSection(Model::Map, 90);
+        header.setSectionHidden(Model::Map, true);
+        header.moveSection(header.visualIndex(Model::Players), 0);
+        header.setSortIndicator(Model::Players, Qt::DescendingOrder);
+        store.setValue("window/header", header.saveState());
+        store.setValue("window/headerColumns", before.join(','));
+    }
+    auto window = OpenWindow();
+    QHeaderView* header = window->table()->horizontalHeader();
+    std::vector<int> shown;
+    for (int visual = 0; visual < header->count(); ++visual)
+        shown.push_back(header->logicalIndex(visual));
+    EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Name, Model::Address, Model::Mode,
+                                       Model::Map, Model::Status, Model::Ping, Model::Route,
+                                       Model::GameDir}));
+    EXPECT_EQ(header->sectionSize(Model::Name), 300);
+    EXPECT_EQ(header->sectionSize(Model::Route), 70);
+    EXPECT_TRUE(header->isSectionHidden(Model::Map));
+    header->showSection(Model::Map);
+    EXPECT_EQ(header->sectionSize(Model::Map), 90);
+    EXPECT_EQ(window->filterModel()->sortColumn(), Model::Players);
+    EXPECT_EQ(window->filterModel()->sortOrder(), Qt::DescendingOrder);
+}
+
 // Return joins the top row, which follows the best ping (through a route where one is
 // taken), never a proxy, until the player moves; Shift+Return joins as a spectator and
 // Ctrl+Return directly.
