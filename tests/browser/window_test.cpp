@@ -675,6 +675,55 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
     EXPECT_EQ(files.writes.size(), 4u);
 }
 
+// The Mode and Status cells show the farm's modes and match states as its servers' rules give
+// them, and sort by them in either direction.
+TEST_F(WindowTest, ShowsAndSortsTheFarmsModesAndMatchStates)
+{
+    testing::FarmProcess farm({"--servers", "30", "--seed", "3", "--delay", "5-20"});
+    ASSERT_TRUE(farm.ready());
+    options.masters = farm.masters;
+    options.timeoutMs = 1000;
+    auto window = OpenWindow();
+    ServerSource* servers = window->source(MainWindow::Masters);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servers->model()->answered() == 30; }, 30000));
+    const ServerFilterModel* view = window->filterModel();
+    const auto rule = [](const ServerInfo& server, const QString& key) {
+        for (const auto& [name, value] : server.info)
+            if (name == key)
+                return value;
+        return QString();
+    };
+    const QRegularExpression modes("^(duel|2on2|4on4|ffa|ctf|team)$");
+    const QRegularExpression states("^(|Standby|Countdown|\\d+ min left)$");
+    QSet<QString> seen;
+    for (const auto& [column, valid] :
+         {std::pair{ServerTableModel::Mode, modes}, std::pair{ServerTableModel::Status, states}}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            window->table()->sortByColumn(column, order);
+            QStringList texts;
+            for (int row = 0; row < view->rowCount(); ++row) {
+                const ServerInfo& server = view->server(row);
+                const QString text = view->index(row, column).data().toString();
+                EXPECT_TRUE(valid.match(text).hasMatch()) << text.toStdString();
+                const QString given = column == ServerTableModel::Status
+                                          ? rule(server, "status")
+                                          : rule(server, "mode") + rule(server, "ktxmode");
+                if (!given.isEmpty()) {
+                    EXPECT_EQ(text, given);
+                }
+                texts.append(text);
+                seen.insert(text);
+            }
+            const int direction = order == Qt::AscendingOrder ? 1 : -1;
+            EXPECT_TRUE(std::is_sorted(texts.cbegin(), texts.cend(), [&](auto& a, auto& b) {
+                return direction * QString::compare(a, b, Qt::CaseInsensitive) < 0;
+            })) << texts.join(", ").toStdString();
+        }
+    }
+    for (const char* text : {"duel", "ffa", "Standby", "Countdown", ""})
+        EXPECT_TRUE(seen.contains(text)) << text;
+}
+
 // A favourite typed by name (port 27500 unless given), one whose name is not found, and the
 // servers in Recent are all rows that Delete takes out of their list.
 TEST_F(WindowTest, DeleteTakesAnyRowOutOfFavouritesAndRecent)
