@@ -6,6 +6,9 @@ library's Python writer (Debian package python3-location), with networks in the 
 ranges only: 192.0.2.0/24 in Sweden, 198.51.100.0/24 in Brazil but anycast, 203.0.113.0/25
 in Japan and 203.0.113.128/25 with a code no country has. The server tests read it too.
 location/header-only and location/not-a-database: files the library must refuse.
+The other seeds are that database damaged where the library trusts it: a network tree whose
+nodes lead back to themselves, a string pool longer than the file, and network records with
+a country code the library rejects.
 """
 import os
 import pathlib
@@ -52,12 +55,37 @@ def small_database() -> bytes:
     return bytes(data)
 
 
+def looped_tree(database: bytes) -> bytes:
+    data = bytearray(database)
+    offset, length = struct.unpack_from(">II", data, 44)
+    for node in range(1, length // 12):
+        struct.pack_into(">II", data, offset + 12 * node, node, node)
+    return bytes(data)
+
+
+def pool_past_end(database: bytes) -> bytes:
+    data = bytearray(database)
+    struct.pack_into(">I", data, 64, 0xFFFFFFF0)
+    return bytes(data)
+
+
+def bad_network_codes(database: bytes) -> bytes:
+    data = bytearray(database)
+    offset, length = struct.unpack_from(">II", data, 36)
+    for record in range(offset, offset + length, 12):
+        data[record:record + 2] = b"s1"
+    return bytes(data)
+
+
 def main() -> None:
     HERE.mkdir(exist_ok=True)
     database = small_database()
     (HERE / "small-database").write_bytes(database)
     (HERE / "header-only").write_bytes(database[:4200])
     (HERE / "not-a-database").write_bytes(b"# not a location database\n")
+    (HERE / "looped-tree").write_bytes(looped_tree(database))
+    (HERE / "pool-past-end").write_bytes(pool_past_end(database))
+    (HERE / "bad-network-codes").write_bytes(bad_network_codes(database))
 
 
 if __name__ == "__main__":

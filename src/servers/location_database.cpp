@@ -186,9 +186,15 @@ QString LocationDatabase::countryCodeOf(quint32 ipv4) const
     for (int i = 0; i < 4; ++i)
         address.s6_addr[12 + i] = quint8(ipv4 >> (24 - 8 * i));
     loc_network* network = nullptr;
-    if (loc_database_lookup(m_handle->database, &address, &network) != 0 || !network)
+    const int failed = loc_database_lookup(m_handle->database, &address, &network);
+    // A network record with a code the library rejects fails the lookup but leaves the
+    // network it made behind: release whatever it gives.
+    const auto release = qScopeGuard([network] {
+        if (network)
+            loc_network_unref(network);
+    });
+    if (failed || !network)
         return {};
-    const auto release = qScopeGuard([network] { loc_network_unref(network); });
     if (loc_network_has_flag(network, LOC_NETWORK_FLAG_ANYCAST))
         return {};
     const char* code = loc_network_get_country_code(network);

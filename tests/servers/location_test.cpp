@@ -3,6 +3,8 @@
 
 #include "support/temp_dir.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -17,9 +19,9 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-// The location fuzzer's seed, made by fuzz/corpus/make-location-corpus.py: 192.0.2.0/24 in
-// Sweden, 198.51.100.0/24 in Brazil but anycast, 203.0.113.0/25 in Japan, 203.0.113.128/25
-// under a code no country has.
+// The location fuzzer's seeds, made by fuzz/corpus/make-location-corpus.py. This one has
+// 192.0.2.0/24 in Sweden, 198.51.100.0/24 in Brazil but anycast, 203.0.113.0/25 in Japan and
+// 203.0.113.128/25 under a code no country has.
 const QString kSmallDatabase = QStringLiteral(FENMARCH_SMALL_LOCATION_DB);
 const QString kInstalledDatabase = QString::fromLatin1(kSystemLocationDatabase);
 
@@ -50,7 +52,7 @@ quint32 BigEndianAt(const std::string& bytes, std::size_t at)
 }
 
 // Offsets in a version 1 header: the mark takes 8 bytes, then the creation time.
-constexpr std::size_t kTreeOffset = 44, kPoolOffset = 60, kPoolLength = 64;
+constexpr std::size_t kPoolOffset = 60, kPoolLength = 64;
 
 TEST(LocationDatabase, InstalledDatabasePlacesNationalNetworks)
 {
@@ -146,25 +148,18 @@ TEST(LocationDatabase, RefusesFilesItCannotReadAndGoesOnWithout)
     }
 }
 
-TEST(LocationDatabase, TreeThatLeadsBackIntoItselfGivesUnknownNotACrash)
+TEST(LocationDatabase, DamagedFileThatOpensGivesUnknownNotACrashNorALeak)
 {
-    // Every node but the root points to itself: the library alone would recurse until the
-    // stack ends.
-    std::string looped = ReadFile(kSmallDatabase.toStdString());
-    const std::size_t tree = BigEndianAt(looped, kTreeOffset);
-    const std::size_t nodes = BigEndianAt(looped, kTreeOffset + 4) / 12;
-    for (quint32 node = 1; node < nodes; ++node) {
-        looped = WithBigEndian(looped, tree + 12 * node, node);
-        looped = WithBigEndian(looped, tree + 12 * node + 4, node);
+    // The library alone recurses until the stack ends on the first and leaves the networks it
+    // made behind on the second.
+    for (const char* seed : {"looped-tree", "bad-network-codes"}) {
+        const LocationDatabase database =
+            LocationDatabase::open(QFileInfo(kSmallDatabase).dir().filePath(seed));
+        ASSERT_TRUE(database.isOpen()) << database.error().toStdString();
+        for (const quint32 ip : {Ip(192, 0, 2, 7), Ip(203, 0, 113, 7), Ip(130, 237, 1, 1)})
+            EXPECT_EQ(database.countryCodeOf(ip), "") << seed;
+        EXPECT_EQ(database.country(u"SE"), (LocationCountry{"SE", "Sweden", "EU"})) << seed;
     }
-    const TempDir dir;
-    WriteFile(dir / "looped.db", looped);
-    const LocationDatabase database =
-        LocationDatabase::open(QString::fromStdString(dir / "looped.db"));
-    ASSERT_TRUE(database.isOpen()) << database.error().toStdString();
-    for (const quint32 ip : {Ip(192, 0, 2, 7), Ip(203, 0, 113, 7), Ip(130, 237, 1, 1)})
-        EXPECT_EQ(database.countryCodeOf(ip), "");
-    EXPECT_EQ(database.country(u"SE"), (LocationCountry{"SE", "Sweden", "EU"}));
 }
 
 TEST(CountryOfServer, ServersWordWhenKnownThenTheDatabaseThenUnknown)
