@@ -27,32 +27,20 @@ void MakeFifo(const fs::path& path, mode_t mode)
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// A reader attached the way the game attaches it, closed at the end of the test.
+// A reader attached the way the game attaches it, closed with the object.
 class Reader {
 public:
     explicit Reader(const fs::path& fifo) : m_fd(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK)) {}
     Reader() = default;
-    ~Reader()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Reader(Reader&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Reader& operator=(Reader&& other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
+    ~Reader() { ::close(m_fd); }
+    Reader(const Reader&) = delete;
 
     // Everything waiting in the pipe now.
     std::string Drain() const
     {
-        std::string bytes;
         char chunk[4096];
-        ssize_t n;
-        while (m_fd >= 0 && (n = ::read(m_fd, chunk, sizeof chunk)) > 0)
-            bytes.append(chunk, static_cast<std::size_t>(n));
-        return bytes;
+        const ssize_t n = m_fd >= 0 ? ::read(m_fd, chunk, sizeof chunk) : 0;
+        return std::string(chunk, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     }
 
 private:
