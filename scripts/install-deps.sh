@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev
+  dbus
   clang libclang-rt-14-dev libxtst-dev
 )
 
