@@ -45,6 +45,17 @@ ServerJoiner::ServerJoiner(FileReplacer& files, ProgramRunner& programs, QString
 bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, const QString& address,
                         const ProxyRoute& route, QString* error) const
 {
+    return handOver(gameDir, ConnectFileBytes(player, address, route), error);
+}
+
+bool ServerJoiner::watch(const QString& gameDir, const ConnectPlayer& player,
+                         const QtvTarget& target, QString* error) const
+{
+    return handOver(gameDir, WatchFileBytes(player, target), error);
+}
+
+bool ServerJoiner::handOver(const QString& gameDir, const QByteArray& bytes, QString* error) const
+{
     const QString id1 = FindId1Directory(gameDir);
     if (id1.isEmpty())
         return Fail(error, QStringLiteral("The game directory %1 holds no id1 directory, so "
@@ -52,7 +63,6 @@ bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, con
                                .arg(QDir::toNativeSeparators(gameDir)));
 
     const QString file = Mapped(QDir(id1).filePath(QStringLiteral("GameSpy.cfg")));
-    const QByteArray bytes = ConnectFileBytes(player, address, route);
     std::string reason;
     if (!m_files.Replace(file.toStdString(), std::string_view(bytes.data(), bytes.size()), &reason))
         return Fail(error,

@@ -28,8 +28,14 @@ public:
     // On failure `error` is a sentence naming the directory, file or program and the reason.
     bool join(const QString& gameDir, const ConnectPlayer& player, const QString& address,
               const ProxyRoute& route, QString* error) const;
+    // As join(), with the lines that watch `target` on QTV (WatchFileBytes).
+    bool watch(const QString& gameDir, const ConnectPlayer& player, const QtvTarget& target,
+               QString* error) const;
 
 private:
+    // Writes `bytes` as the connect file and starts the launcher.
+    bool handOver(const QString& gameDir, const QByteArray& bytes, QString* error) const;
+
     FileReplacer& m_files;
     ProgramRunner& m_programs;
     QString m_launcher;
