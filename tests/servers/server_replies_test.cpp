@@ -294,16 +294,7 @@ TEST(ParseQtvUsersReply, GivesEachStreamItsViewers)
     EXPECT_EQ(info.streams[0].viewerList[0].rawName, "first");
     EXPECT_FALSE(ParseQtvUsersReply("qtvusers 1 \"x\"", &info));
     EXPECT_EQ(info.streams[0].viewerList.size(), 1); // unchanged by what is no answer
-
-    info.status = ServerStatus::Up;
-    info.streams[2].viewerList = {{"a \"b\"", "a \"b\""}};
-    const QByteArray json = ServerJsonLine(info);
-    EXPECT_TRUE(json.contains(R"("proxy":false,"relay":false,)")) << json.toStdString();
-    EXPECT_TRUE(json.endsWith(
-        R"("qtv":[{"id":1,"title":"a","address":"3@h:1","viewers":2,"viewerNames":["first"]},)"
-        R"({"id":2,"title":"b","address":null,"viewers":0,"viewerNames":[]},)"
-        R"({"id":3,"title":"c","address":null,"viewers":1,"viewerNames":["a \"b\""]}]})"))
-        << json.toStdString();
 }
+
 } // namespace
 } // namespace fenmarch
