@@ -49,6 +49,19 @@ std::optional<JoinWay> ServerJoiner::join(const QString& gameDir, const ConnectP
                                           const QString& address, const ProxyRoute& route,
                                           QString* error, QString* pipeRefusal) const
 {
+    return handOver(gameDir, ConnectFileBytes(player, address, route), error, pipeRefusal);
+}
+
+std::optional<JoinWay> ServerJoiner::watch(const QString& gameDir, const ConnectPlayer& player,
+                                           const QtvTarget& target, QString* error,
+                                           QString* pipeRefusal) const
+{
+    return handOver(gameDir, WatchFileBytes(player, target), error, pipeRefusal);
+}
+
+std::optional<JoinWay> ServerJoiner::handOver(const QString& gameDir, const QByteArray& bytes,
+                                              QString* error, QString* pipeRefusal) const
+{
     const QString id1 = FindId1Directory(gameDir);
     if (id1.isEmpty())
         return Fail(error, QStringLiteral("The game directory %1 holds no id1 directory, so "
@@ -56,7 +69,6 @@ std::optional<JoinWay> ServerJoiner::join(const QString& gameDir, const ConnectP
                                .arg(QDir::toNativeSeparators(gameDir)));
 
     const QString file = Mapped(QDir(id1).filePath(QStringLiteral("GameSpy.cfg")));
-    const QByteArray bytes = ConnectFileBytes(player, address, route);
     std::string reason;
     if (!m_files.Replace(file.toStdString(), std::string_view(bytes.data(), bytes.size()), &reason))
         return Fail(error,

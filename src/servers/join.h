@@ -44,8 +44,17 @@ public:
     std::optional<JoinWay> join(const QString& gameDir, const ConnectPlayer& player,
                                 const QString& address, const ProxyRoute& route, QString* error,
                                 QString* pipeRefusal = nullptr) const;
+    // As join(), with the lines that watch `target` on QTV (WatchFileBytes).
+    std::optional<JoinWay> watch(const QString& gameDir, const ConnectPlayer& player,
+                                 const QtvTarget& target, QString* error,
+                                 QString* pipeRefusal = nullptr) const;
 
 private:
+    // Writes `bytes` as the connect file, then sends them to the running game or starts the
+    // launcher.
+    std::optional<JoinWay> handOver(const QString& gameDir, const QByteArray& bytes, QString* error,
+                                    QString* pipeRefusal) const;
+
     FileReplacer& m_files;
     ProgramRunner& m_programs;
     QString m_launcher;
