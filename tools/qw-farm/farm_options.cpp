@@ -86,6 +86,10 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
             options.junkEntries = true;
             continue;
         }
+        if (name == "--qtv") {
+            options.qtv = true;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
             *error = "unknown option or missing value: " + name;
             return std::nullopt;

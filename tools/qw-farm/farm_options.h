@@ -39,6 +39,9 @@ struct FarmOptions {
     int proxyReportMaxMs = 80;
     // After this many seconds one more player, "latecomer", is on every server; 0: never.
     int joiningPlayerSeconds = 0;
+    // The first servers carry QTV streams, one of each StreamKind, and one relay of each
+    // RelayKind is listed after the proxies.
+    bool qtv = false;
 };
 
 // Reads the arguments after the program name; nullopt with a message on a bad one.
