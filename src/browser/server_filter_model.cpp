@@ -88,11 +88,12 @@ void ServerFilterModel::setFilter(const ServerFilter& filter)
 
 void ServerFilterModel::sort(int column, Qt::SortOrder order)
 {
+    if (m_servers)
+        unpin(); // placed by the old order first, so every row is in it
     m_column = column;
     m_order = order;
     if (!m_servers)
         return;
-    unpin();
     std::vector<int> sorted = m_shown;
     std::sort(sorted.begin(), sorted.end(), ServerOrder(*m_servers, m_column, m_order));
     relayout(std::move(sorted));

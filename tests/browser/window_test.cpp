@@ -234,7 +234,7 @@ std::vector<std::string> Without(std::vector<std::string> addresses, const QStri
 // Batches of changes, records and routes, placed one by one give the order a fresh sort
 // gives, and a row held by a persistent index (the view's current row) stays on its server.
 // A pinned row stays at its row and shown through a batch, whatever it brings, the others
-// in order around it, and takes its place once unpinned.
+// in order around it, and takes its place once unpinned or sorted or filtered anew.
 TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
 {
     std::mt19937 random(7);
@@ -282,7 +282,8 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
             EXPECT_EQ(view.server(held.row()).address, heldServer) << round;
             EXPECT_EQ(Without(Addresses(view, 1000), heldServer), Without(freshOrder(), heldServer))
                 << round;
-            view.unpin();
+            if (round % 5 != 4 && round % 7 != 3) // or a new order or filter lets it go
+                view.unpin();
         }
         if (round % 7 == 3)
             view.setFilter({"", round % 2 == 1, false, 30});
