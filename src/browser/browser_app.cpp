@@ -24,9 +24,6 @@
 namespace fenmarch {
 namespace {
 
-// The launcher's "IP:" box holds this many characters.
-constexpr int kLauncherAddressChars = 21;
-
 // A link opened without a display cannot ask for the game directory.
 class NoDisplayChooser final : public DirectoryChooser {
 public:
@@ -39,17 +36,20 @@ public:
     }
 };
 
-// A host name too long for the launcher's address box is handed over as its IPv4 address.
+// The server with its IPv4 address when its name is too long for the launcher's address box.
 // There is no window to keep answering here, so the lookup may wait.
-QString AddressForLauncher(const Endpoint& server, QString* error)
+std::optional<JoinRequest> RequestForLauncher(const Endpoint& server, bool spectator,
+                                              QString* error)
 {
-    const QString address = server.toString();
-    if (address.size() <= kLauncherAddressChars)
-        return address;
+    JoinRequest request{server, {}, spectator, {}};
+    if (server.toString().size() <= kLauncherAddressChars)
+        return request;
     const QHostInfo info = QHostInfo::fromName(server.host);
     for (const QHostAddress& host : info.addresses()) {
-        if (host.protocol() == QAbstractSocket::IPv4Protocol)
-            return Endpoint{host.toString(), server.port}.toString();
+        if (host.protocol() == QAbstractSocket::IPv4Protocol) {
+            request.address = Endpoint{host.toString(), server.port}.toString();
+            return request;
+        }
     }
     *error = QStringLiteral("Cannot find the address of %1: %2")
                  .arg(server.host, info.error() != QHostInfo::NoError
@@ -85,16 +85,16 @@ int JoinLink(const BrowserOptions& options, BrowserSettings& settings, const Ser
                                .arg(PrintableLink(options.link)));
         return 2;
     }
+    const bool spectator = link->role == LinkRole::Preference ? settings.spectator()
+                                                              : link->role == LinkRole::Spectator;
     QString error;
-    const QString address = AddressForLauncher(link->server, &error);
-    if (address.isEmpty()) {
+    const std::optional<JoinRequest> request = RequestForLauncher(link->server, spectator, &error);
+    if (!request) {
         messages.showError(nullptr, error);
         return 1;
     }
-    const bool spectator = link->role == LinkRole::Preference ? settings.spectator()
-                                                              : link->role == LinkRole::Spectator;
     JoinFlow flow(settings, options.gameDir, joiner, messages, chooser);
-    return flow.join(nullptr, address, spectator) ? 0 : 1;
+    return flow.join(nullptr, *request) ? 0 : 1;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "browser/filter_bar.h"
 
+#include "servers/browser_settings.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,11 +79,11 @@ void FilterBar::restore(const QSettings& store)
 
 void FilterBar::save(QSettings& store) const
 {
-    store.setValue(kFilterText, m_text->text());
-    store.setValue(kHideEmpty, m_hideEmpty->isChecked());
-    store.setValue(kHideFull, m_hideFull->isChecked());
-    store.setValue(kShowProxies, m_showProxies->isChecked());
-    store.setValue(kMaxPing, m_maxPing->value());
+    StoreChoice(store, kFilterText, m_text->text(), QString());
+    StoreChoice(store, kHideEmpty, m_hideEmpty->isChecked(), false);
+    StoreChoice(store, kHideFull, m_hideFull->isChecked(), false);
+    StoreChoice(store, kShowProxies, m_showProxies->isChecked(), false);
+    StoreChoice(store, kMaxPing, m_maxPing->value(), 0);
 }
 
 QList<QWidget*> FilterBar::controls() const

@@ -8,6 +8,13 @@
 
 namespace fenmarch {
 
+QString JoinRequest::connectAddress() const
+{
+    const QString name = server.toString();
+    const bool nameFits = name.size() <= kLauncherAddressChars;
+    return address.isEmpty() || (route.isEmpty() && nameFits) ? name : address;
+}
+
 JoinFlow::JoinFlow(BrowserSettings& settings, QString gameDirOverride, const ServerJoiner& joiner,
                    MessagePresenter& messages, DirectoryChooser& chooser)
     : m_settings(settings), m_gameDirOverride(std::move(gameDirOverride)), m_joiner(joiner),
@@ -20,8 +27,7 @@ QString JoinFlow::gameDir() const
     return m_gameDirOverride.isEmpty() ? m_settings.gameDir() : m_gameDirOverride;
 }
 
-bool JoinFlow::join(QWidget* parent, const QString& address, bool spectator,
-                    const ProxyRoute& route)
+bool JoinFlow::join(QWidget* parent, const JoinRequest& request)
 {
     QString dir = gameDir();
     if (dir.isEmpty()) {
@@ -34,14 +40,13 @@ bool JoinFlow::join(QWidget* parent, const QString& address, bool spectator,
             m_settings.setGameDir(dir);
     }
 
-    const ConnectPlayer player{m_settings.playerName(), m_settings.team(), spectator};
+    const ConnectPlayer player{m_settings.playerName(), m_settings.team(), request.spectator};
     QString error;
-    if (!m_joiner.join(dir, player, address, route, &error)) {
+    if (!m_joiner.join(dir, player, request.connectAddress(), request.route, &error)) {
         m_messages.showError(parent, error);
         return false;
     }
-    if (const std::optional<Endpoint> server = ParseEndpoint(address, kDefaultServerPort))
-        m_settings.addRecent(*server);
+    m_settings.addRecent(request.server);
     return true;
 }
 

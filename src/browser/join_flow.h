@@ -1,5 +1,6 @@
 #pragma once
 
+#include "servers/endpoint.h"
 #include "servers/route_finder.h"
 
 #include <QString>
@@ -13,6 +14,18 @@ class DirectoryChooser;
 class MessagePresenter;
 class ServerJoiner;
 
+// A server to hand to the launcher, as the player asked for it.
+struct JoinRequest {
+    Endpoint server; // as the player knows it: the host name it was saved by, or its address
+    QString address; // its numeric "a.b.c.d:port"; empty when not known
+    bool spectator = false;
+    ProxyRoute route; // the proxies to go through (`route.server` is `address`); none: direct
+
+    // What a direct join connects to: the player's name for the server when it fits the
+    // launcher's address box or no number is known, else the number.
+    QString connectAddress() const;
+};
+
 // Join as the player sees it: asks for the game directory when none is known yet, hands the
 // server to the launcher, reports a failure, and adds a joined server to Recent.
 class JoinFlow {
@@ -21,10 +34,9 @@ public:
     JoinFlow(BrowserSettings& settings, QString gameDirOverride, const ServerJoiner& joiner,
              MessagePresenter& messages, DirectoryChooser& chooser);
 
-    // `address` is "host:port"; with proxies on `route` (whose server is `address`) the game
-    // connects through them. Recent records `address`. True once the launcher has been started.
-    bool join(QWidget* parent, const QString& address, bool spectator,
-              const ProxyRoute& route = {});
+    // Recent records the server by the player's name for it. True once the launcher has been
+    // started.
+    bool join(QWidget* parent, const JoinRequest& request);
 
     // The game directory this run uses; empty until known.
     QString gameDir() const;

@@ -1,6 +1,7 @@
 #include "browser/listed_proxies.h"
 
 #include "browser/server_table_model.h"
+#include "servers/browser_settings.h"
 
 #include <QSettings>
 
@@ -39,7 +40,7 @@ void ListedProxies::takeFrom(const ServerTableModel& masters)
         return;
     m_proxies = proxies;
     if (m_saved)
-        m_store.setValue(kListedProxies, EndpointTexts(proxies));
+        StoreChoice(m_store, kListedProxies, EndpointTexts(proxies), QStringList());
 }
 
 } // namespace fenmarch

@@ -3,14 +3,13 @@
 #include "browser/cell_text_delegate.h"
 #include "browser/filter_bar.h"
 #include "browser/friends_source.h"
-#include "browser/join_flow.h"
-#include "browser/join_through_menu.h"
+#include "browser/header_state.h"
+#include "browser/list_status.h"
 #include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
 #include "browser/quake_text_delegate.h"
 #include "browser/route_details.h"
-#include "browser/route_text.h"
 #include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
@@ -43,9 +42,9 @@ constexpr int kMessageMs = 8000;
 // Keys of the window's own state in the preferences.
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kHeader = QStringLiteral("window/header");
-// The columns the saved header describes: a header saved for other columns is dropped.
+// The columns the saved header describes, as "name,address,...": a header saved for other
+// columns is laid over these by name, and one saved without them is dropped.
 const QString kHeaderColumns = QStringLiteral("window/headerColumns");
-const QString kColumns = QStringLiteral("name,address,mode,map,players,status,ping,route,game");
 const QString kMainSplitter = QStringLiteral("window/mainSplitter");
 const QString kTableSplitter = QStringLiteral("window/tableSplitter");
 const QString kDetailsSplitter = QStringLiteral("window/detailsSplitter");
@@ -55,20 +54,6 @@ QAction* Action(const QString& text, const QKeySequence& key, QObject* parent)
     auto* action = new QAction(text, parent);
     action->setShortcut(key);
     return action;
-}
-
-// The endpoint a server was asked as (a favourite's host name), or its address.
-std::optional<Endpoint> EndpointOf(const ServerInfo& server)
-{
-    return ParseEndpoint(server.queriedAs.isEmpty() ? server.address : server.queriedAs,
-                         kDefaultServerPort);
-}
-
-// Join takes any server the player picks but a proxy, which refuses players who do not name
-// a server behind it.
-bool Joinable(const ServerInfo& server)
-{
-    return !server.proxy;
 }
 
 // "1 server", "412 servers".
@@ -81,8 +66,8 @@ QString Count(int count, const QString& noun)
 
 MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options, JoinFlow& joinFlow,
                        DirectoryChooser& chooser, QWidget* parent)
-    : QMainWindow(parent), m_settings(settings), m_options(options), m_joinFlow(joinFlow),
-      m_chooser(chooser), m_listedProxies(settings.store(), options.masters.isEmpty())
+    : QMainWindow(parent), m_settings(settings), m_options(options), m_chooser(chooser),
+      m_listedProxies(settings.store(), options.masters.isEmpty())
 {
     setWindowTitle(QStringLiteral("Fenmarch Servers"));
     m_friends = FriendList(settings.friends());
@@ -107,6 +92,22 @@ MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options,
     m_live = new LiveScoreboard(this);
     connect(m_live, &LiveScoreboard::answered, this, &MainWindow::showLiveScoreboard);
     connect(m_live, &LiveScoreboard::silent, this, &MainWindow::showSilence);
+    m_actions = new ServerActions(settings, joinFlow, *this, this);
+    connect(m_actions, &ServerActions::statusMessage, this,
+            [this](const QString& text) { statusBar()->showMessage(text, kMessageMs); });
+    connect(m_actions, &ServerActions::joined, this, [this] { m_recentStale = true; });
+    connect(
+        m_actions, &ServerActions::favouriteChosen, this,
+        [this](const Endpoint& server, const ServerInfo& known) { addFavourite(server, &known); });
+    connect(m_actions, &ServerActions::removed, this, [this](const QString& key) {
+        m_sources[currentSource()]->model()->remove(key);
+        sourceChanged();
+    });
+    connect(m_actions, &ServerActions::routeSettingsChanged, this, [this] {
+        applyRouteSettings();
+        updateDetails(false);
+        updateActions();
+    });
     buildActions();
     buildWidgets();
     restoreState();
@@ -125,33 +126,6 @@ void MainWindow::buildActions()
     quit->setShortcut(QKeySequence::Quit);
 
     QMenu* server = menuBar()->addMenu(QStringLiteral("&Server"));
-    m_join = Action(QStringLiteral("&Join"), Qt::Key_Return, this);
-    m_join->setShortcuts({Qt::Key_Return, Qt::Key_Enter});
-    m_join->setShortcutContext(Qt::WidgetShortcut); // on the table only
-    connect(m_join, &QAction::triggered, this, [this] { join(m_settings.spectator()); });
-    m_joinSpectator =
-        Action(QStringLiteral("Join as S&pectator"), Qt::SHIFT | Qt::Key_Return, this);
-    m_joinSpectator->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_joinSpectator, &QAction::triggered, this, [this] { join(true); });
-    m_joinDirectly = Action(QStringLiteral("Join &Directly"), Qt::CTRL | Qt::Key_Return, this);
-    m_joinDirectly->setShortcuts({Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter});
-    m_joinDirectly->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_joinDirectly, &QAction::triggered, this,
-            [this] { joinThrough(m_settings.spectator(), ProxyRoute()); });
-    m_joinThrough = new JoinThroughMenu([this] { return joinThroughChoices(); }, this);
-    connect(m_joinThrough, &JoinThroughMenu::chosen, this,
-            [this](const ProxyRoute& route) { joinThrough(m_settings.spectator(), route); });
-    m_excludeProxy = new QAction(QStringLiteral("E&xclude Proxy"), this);
-    m_excludeProxy->setCheckable(true);
-    connect(m_excludeProxy, &QAction::triggered, this, [this](bool excluded) {
-        if (const std::optional<ServerAddress> proxy = selectedProxy())
-            setProxyExcluded(*proxy, excluded);
-    });
-    m_addFavourite = Action(QStringLiteral("Add to &Favourites"), Qt::CTRL | Qt::Key_D, this);
-    connect(m_addFavourite, &QAction::triggered, this, &MainWindow::addSelectedToFavourites);
-    m_remove = Action(QStringLiteral("&Remove from Favourites"), Qt::Key_Delete, this);
-    m_remove->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_remove, &QAction::triggered, this, &MainWindow::removeSelected);
     m_refresh = Action(QStringLiteral("Re&fresh"), QKeySequence::Refresh, this);
     connect(m_refresh, &QAction::triggered, this, &MainWindow::refresh);
     m_stopAction = new QAction(QStringLiteral("S&top"), this);
@@ -164,10 +138,7 @@ void MainWindow::buildActions()
     QAction* clear = Action(QStringLiteral("&Clear Filter"), Qt::Key_Escape, this);
     connect(clear, &QAction::triggered, this, &MainWindow::clearFilter);
 
-    server->addActions({m_join, m_joinSpectator, m_joinDirectly});
-    server->addMenu(m_joinThrough);
-    server->addSeparator();
-    server->addActions({m_addFavourite, m_remove, m_excludeProxy});
+    m_actions->addTo(server);
     server->addSeparator();
     server->addActions({m_refresh, m_stopAction, m_updateNow});
     server->addSeparator();
@@ -231,19 +202,18 @@ void MainWindow::buildWidgets()
     for (const auto& [column, width] : widths)
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
-    m_table->addActions({m_join, m_joinSpectator, m_joinDirectly, m_remove, m_updateNow});
+    m_table->addActions(m_actions->tableActions());
+    m_table->addAction(m_updateNow);
     menuBar()->addMenu(new SortMenu(m_table, this));
     auto* context = new QMenu(m_table);
-    context->addActions({m_join, m_joinSpectator, m_joinDirectly});
-    context->addMenu(m_joinThrough);
-    context->addSeparator();
-    context->addActions({m_addFavourite, m_remove, m_excludeProxy});
+    m_actions->addTo(context);
     new ViewContextMenu(m_table, context);
 
     auto* joinButton = new QPushButton(QStringLiteral("&Join"), this);
     joinButton->setObjectName(QStringLiteral("join"));
-    connect(joinButton, &QPushButton::clicked, m_join, &QAction::trigger);
-    connect(m_join, &QAction::enabledChanged, joinButton, &QPushButton::setEnabled);
+    connect(joinButton, &QPushButton::clicked, m_actions->joinAction(), &QAction::trigger);
+    connect(m_actions->joinAction(), &QAction::enabledChanged, joinButton,
+            &QPushButton::setEnabled);
     auto* refreshButton = new QPushButton(QStringLiteral("Refres&h"), this);
     connect(refreshButton, &QPushButton::clicked, m_refresh, &QAction::trigger);
     auto* buttons = new QHBoxLayout;
@@ -265,7 +235,7 @@ void MainWindow::buildWidgets()
     m_details->setStretchFactor(0, 4); // the players keep the widest part
     m_details->setStretchFactor(2, 2);
     connect(m_routeDetails, &RouteDetails::excludeRequested, this,
-            [this](ServerAddress proxy) { setProxyExcluded(proxy, true); });
+            [this](ServerAddress proxy) { m_actions->setProxyExcluded(proxy, true); });
     m_tableSplitter = new QSplitter(Qt::Vertical, this);
     m_tableSplitter->addWidget(tablePane);
     m_tableSplitter->addWidget(m_details);
@@ -306,13 +276,14 @@ void MainWindow::buildWidgets()
     connect(m_newFavourite, &QLineEdit::returnPressed, this, &MainWindow::addFavouriteByAddress);
     connect(m_filterBar, &FilterBar::changed, this, &MainWindow::applyFilter);
     connect(m_filterBar, &FilterBar::textAccepted, this, &MainWindow::goToFirstMatch);
-    connect(m_table, &QTableView::doubleClicked, m_join, &QAction::trigger);
+    connect(m_table, &QTableView::doubleClicked, m_actions->joinAction(), &QAction::trigger);
     // A new order has a new top row; queued, so that the table has been sorted by then.
     connect(header, &QHeaderView::sortIndicatorChanged, this, &MainWindow::sourceChanged,
             Qt::QueuedConnection);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_selectingTop)
             m_followTop = false;
+        m_filter->unpin(); // the order and the filter catch up with the row left
         updateDetails(true);
         updateActions();
     });
@@ -322,8 +293,12 @@ void MainWindow::restoreState()
 {
     QSettings& store = m_settings.store();
     restoreGeometry(store.value(kGeometry).toByteArray());
-    if (store.value(kHeaderColumns).toString() == kColumns)
-        m_table->horizontalHeader()->restoreState(store.value(kHeader).toByteArray());
+    // A hand-edited list without quotes reads back as a list.
+    const QStringList columns =
+        store.value(kHeaderColumns).toStringList().join(u',').split(u',', Qt::SkipEmptyParts);
+    if (!columns.isEmpty())
+        RestoreHeaderState(m_table->horizontalHeader(), ServerTableModel::columnNames(), columns,
+                           store.value(kHeader).toByteArray());
     m_mainSplitter->restoreState(store.value(kMainSplitter).toByteArray());
     m_tableSplitter->restoreState(store.value(kTableSplitter).toByteArray());
     m_details->restoreState(store.value(kDetailsSplitter).toByteArray());
@@ -338,11 +313,12 @@ void MainWindow::saveState()
     QSettings& store = m_settings.store();
     store.setValue(kGeometry, saveGeometry());
     store.setValue(kHeader, m_table->horizontalHeader()->saveState());
-    store.setValue(kHeaderColumns, kColumns);
+    store.setValue(kHeaderColumns, ServerTableModel::columnNames().join(u','));
     store.setValue(kMainSplitter, m_mainSplitter->saveState());
     store.setValue(kTableSplitter, m_tableSplitter->saveState());
     store.setValue(kDetailsSplitter, m_details->saveState());
     m_filterBar->save(store);
+    m_settings.forgetDefaults();
 }
 
 void MainWindow::open()
@@ -383,9 +359,8 @@ void MainWindow::switchSource(Source source)
     }
     m_filter->setServerModel(source == Friends ? m_friendsSource->model()
                                                : m_sources[source]->model());
-    m_remove->setText(source == Recent ? QStringLiteral("&Remove from Recent")
-                                       : QStringLiteral("&Remove from Favourites"));
     updateDetails(true);
+    updateActions();
     if (source == Recent && m_recentStale)
         refresh();
     else if (source != Friends && source != Masters && !m_sources[source]->everRefreshed())
@@ -451,9 +426,14 @@ void MainWindow::stopRefresh()
 
 void MainWindow::sourceChanged()
 {
-    // Until the player picks a row, the top row (the best ping) is the one Return joins.
-    if (m_followTop || !m_table->currentIndex().isValid())
+    // Until the player picks a row, the top row (the best ping) is the one Return joins; a
+    // refresh places the row a fresh answer held where it was.
+    if (m_followTop) {
+        m_filter->unpin();
         selectTopRow();
+    } else if (!m_table->currentIndex().isValid()) {
+        selectTopRow();
+    }
     updateDetails(false);
     updateStatus();
     updateActions();
@@ -483,18 +463,19 @@ void MainWindow::updateStatus()
     }
 
     QString text;
-    if (current == Friends)
+    if (current == Friends) {
         text = friendsStatus();
-    else if (model->rowCount() == 0 && !running && current == Favourites)
+        if (m_filter->rowCount() != model->rowCount())
+            text += QStringLiteral(" (%1 shown)").arg(m_filter->rowCount());
+    } else if (model->rowCount() == 0 && !running && current == Favourites) {
         text = QStringLiteral("No favourites yet: add one by address, or select a server in "
                               "Servers and press Ctrl+D.");
-    else if (model->rowCount() == 0 && !running && current == Recent)
+    } else if (model->rowCount() == 0 && !running && current == Recent) {
         text = QStringLiteral("No servers joined yet.");
-    else
-        text = Count(model->answered(), QStringLiteral("server")) + QStringLiteral(", ") +
-               Count(model->players(), QStringLiteral("player"));
-    if (m_filter->rowCount() != model->rowCount())
-        text += QStringLiteral(" (%1 shown)").arg(m_filter->rowCount());
+    } else {
+        text =
+            ListCountsText(model->counts(), m_filter->rowCount(), m_filter->filter().showProxies);
+    }
     if (!failures.isEmpty())
         text += QStringLiteral(" — could not ask ") + failures.join(QStringLiteral("; "));
     m_status->setText(text);
@@ -516,7 +497,7 @@ void MainWindow::updateDetails(bool force)
     const QModelIndex row = m_filter->mapToSource(m_table->currentIndex());
     const ServerTableModel* model = m_filter->serverModel();
     const ServerInfo* server = row.isValid() ? &model->server(row.row()) : nullptr;
-    m_routeDetails->showRoute(server, selectedRoute(), isExcluded(selectedProxy()));
+    m_routeDetails->showRoute(server, selectedRoute(), m_actions->selectedProxyExcluded());
     const QString key = server ? ServerTableModel::keyOf(*server) : QString();
     const quint64 revision = server ? model->revision(row.row()) : 0;
     if (!force && key == m_shownKey && revision == m_shownRevision)
@@ -532,8 +513,12 @@ void MainWindow::updateDetails(bool force)
 void MainWindow::showLiveScoreboard(const ServerInfo& server)
 {
     ServerTableModel* model = m_filter->serverModel();
-    if (model->rowOf(ServerTableModel::keyOf(server)) < 0)
+    const int row = model->rowOf(ServerTableModel::keyOf(server));
+    if (row < 0)
         return; // no longer in the list shown
+    // The selected row changes in place: it neither moves nor hides while it stays selected.
+    if (m_filter->mapToSource(m_table->currentIndex()).row() == row)
+        m_filter->pin(m_table->currentIndex());
     model->apply({server});
     m_details->setNote({});
     updateDetails(false);
@@ -550,17 +535,8 @@ void MainWindow::showSilence(const QString& key, const QTime& since)
 
 void MainWindow::updateActions()
 {
+    m_actions->update();
     const ServerInfo* server = selectedServer();
-    const bool joinable = server && Joinable(*server);
-    m_join->setEnabled(joinable);
-    m_joinSpectator->setEnabled(joinable);
-    m_joinDirectly->setEnabled(joinable);
-    m_joinThrough->menuAction()->setEnabled(joinable);
-    const std::optional<ServerAddress> proxy = selectedProxy();
-    m_excludeProxy->setEnabled(proxy.has_value());
-    m_excludeProxy->setChecked(isExcluded(proxy));
-    m_addFavourite->setEnabled(server && currentSource() != Favourites);
-    m_remove->setEnabled(server && currentSource() != Masters && currentSource() != Friends);
     m_updateNow->setEnabled(server && !server->address.isEmpty());
 }
 
@@ -586,7 +562,7 @@ void MainWindow::selectTopRow()
 {
     int row = 0;
     while (row < m_filter->rowCount() &&
-           !(m_filter->server(row).status == ServerStatus::Up && Joinable(m_filter->server(row))))
+           !(m_filter->server(row).status == ServerStatus::Up && IsJoinable(m_filter->server(row))))
         ++row;
     const QModelIndex top = row < m_filter->rowCount() ? m_filter->index(row, 0) : QModelIndex();
     if (m_table->currentIndex().row() == top.row())
@@ -614,52 +590,6 @@ const ServerRoute* MainWindow::selectedRoute() const
     return index.isValid() ? m_filter->serverModel()->route(index.row()) : nullptr;
 }
 
-void MainWindow::join(bool spectator)
-{
-    const ServerRoute* route = selectedRoute();
-    joinThrough(spectator, route ? route->chosen() : ProxyRoute());
-}
-
-void MainWindow::joinThrough(bool spectator, const ProxyRoute& route)
-{
-    const ServerInfo* server = selectedServer();
-    if (!server || !Joinable(*server))
-        return;
-    const QString address = ServerTableModel::keyOf(*server);
-    if (!m_joinFlow.join(this, address, spectator, route))
-        return;
-    m_recentStale = true;
-    const QString ping =
-        route.totalPing < 0 ? QStringLiteral("ping unknown") : PingText(route.totalPing);
-    const QString way = route.isEmpty()
-                            ? QStringLiteral("directly")
-                            : QStringLiteral("through %1 (%2)").arg(ProxyList(route.proxies), ping);
-    statusBar()->showMessage(QStringLiteral("%1 handed to the launcher, %2.").arg(address, way),
-                             kMessageMs);
-}
-
-std::optional<ServerAddress> MainWindow::selectedProxy() const
-{
-    const ServerInfo* server = selectedServer();
-    return server && server->proxy ? NumericAddress(server->address) : std::nullopt;
-}
-
-bool MainWindow::isExcluded(std::optional<ServerAddress> proxy) const
-{
-    return proxy && m_settings.routeSettings().excluded.contains(*proxy);
-}
-
-QList<RouteChoice> MainWindow::joinThroughChoices() const
-{
-    const ServerInfo* server = selectedServer();
-    const std::optional<ServerAddress> address =
-        server && Joinable(*server) ? NumericAddress(server->address) : std::nullopt;
-    if (!address)
-        return {};
-    return JoinThroughChoices(*address, selectedRoute(), routeSource()->routeGraph(),
-                              m_settings.routeSettings(), yourProxies());
-}
-
 const ServerSource* MainWindow::routeSource() const
 {
     if (currentSource() != Friends)
@@ -670,42 +600,25 @@ const ServerSource* MainWindow::routeSource() const
     return from ? from : m_sources[Masters];
 }
 
-QList<ServerAddress> MainWindow::yourProxies() const
+ServerSelection::OwnList MainWindow::selectedList() const
 {
-    QList<ServerAddress> proxies;
-    for (const Endpoint& proxy : m_settings.proxies()) {
-        std::optional<ServerAddress> address = NumericAddress(proxy);
-        if (!address)
-            address = routeSource()->proxyAddress(proxy.toString());
-        if (address && !proxies.contains(*address))
-            proxies.append(*address);
+    switch (currentSource()) {
+    case Favourites:
+        return OwnList::Favourites;
+    case Recent:
+        return OwnList::Recent;
+    case Masters:
+    case Friends:
+        break;
     }
-    return proxies;
+    return OwnList::None;
 }
 
-void MainWindow::setProxyExcluded(ServerAddress proxy, bool excluded)
+void MainWindow::applyRouteSettings()
 {
-    m_settings.setProxyExcluded(proxy, excluded);
     const RouteSettings routes = m_settings.routeSettings();
     for (ServerSource* source : m_sources)
         source->setRouteSettings(routes);
-    statusBar()->showMessage(
-        excluded ? QStringLiteral("%1 is left out of every route; the preferences can include it "
-                                  "again.")
-                       .arg(proxy.toString())
-                 : QStringLiteral("%1 may be on routes again.").arg(proxy.toString()),
-        kMessageMs);
-    updateDetails(false);
-    updateActions();
-}
-
-void MainWindow::addSelectedToFavourites()
-{
-    const ServerInfo* server = selectedServer();
-    if (!server)
-        return;
-    if (const std::optional<Endpoint> endpoint = EndpointOf(*server))
-        addFavourite(*endpoint, server);
 }
 
 void MainWindow::addFavouriteByAddress()
@@ -738,20 +651,6 @@ void MainWindow::addFavourite(const Endpoint& server, const ServerInfo* known)
                              kMessageMs);
 }
 
-void MainWindow::removeSelected()
-{
-    const Source current = currentSource();
-    const ServerInfo* server = selectedServer();
-    if (current == Masters || current == Friends || !server)
-        return;
-    const QString key = ServerTableModel::keyOf(*server);
-    if (const std::optional<Endpoint> endpoint = EndpointOf(*server))
-        current == Favourites ? m_settings.removeFavourite(*endpoint)
-                              : m_settings.removeRecent(*endpoint);
-    m_sources[current]->model()->remove(key);
-    sourceChanged();
-}
-
 void MainWindow::openPreferences()
 {
     const QList<Endpoint> masters = m_settings.masters();
@@ -766,10 +665,8 @@ void MainWindow::openPreferences()
     m_table->viewport()->update();
     updateDetails(true);
     const RouteSettings newRoutes = m_settings.routeSettings();
-    if (newRoutes != routes) {
-        for (ServerSource* source : m_sources)
-            source->setRouteSettings(newRoutes);
-    }
+    if (newRoutes != routes)
+        applyRouteSettings();
     // New masters take effect at once, unless this run's own masters are in use; the player's
     // new proxies, and routes turned on, need a refresh to be asked.
     const bool newMasters = m_settings.masters() != masters && m_options.masters.isEmpty() &&

@@ -2,7 +2,7 @@
 
 #include "browser/friends.h"
 #include "browser/listed_proxies.h"
-#include "browser/route_choices.h"
+#include "browser/server_actions.h"
 #include "servers/browser_options.h"
 #include "servers/server_info.h"
 #include "servers/server_query.h"
@@ -28,7 +28,6 @@ class DirectoryChooser;
 class FilterBar;
 class FriendsSource;
 class JoinFlow;
-class JoinThroughMenu;
 class LiveScoreboard;
 class RouteDetails;
 class ServerDetails;
@@ -40,7 +39,7 @@ class ServerSource;
 // through proxies, friends marked), the selected server's players and rules kept current, its
 // route, and Join. Everything is
 // reachable by keyboard and named for screen readers.
-class MainWindow final : public QMainWindow {
+class MainWindow final : public QMainWindow, private ServerSelection {
     Q_OBJECT
 public:
     enum Source { Masters, Favourites, Recent, Friends };
@@ -94,34 +93,19 @@ private:
     // proxy. None while no row is such.
     void selectTopRow();
 
-    const ServerInfo* selectedServer() const;
-    // The selected server's route, or nullptr while none is known.
-    const ServerRoute* selectedRoute() const;
-    // Joins the selected server by the route the table shows for it.
-    void join(bool spectator);
-    // Joins the selected server through `route`'s proxies, or directly when it has none.
-    void joinThrough(bool spectator, const ProxyRoute& route);
-    QList<RouteChoice> joinThroughChoices() const;
-    // The list whose refresh measured the selected server's routes: the one shown, or for
-    // Friends the list the row was gathered from.
-    const ServerSource* routeSource() const;
-    // The player's own proxies whose addresses are known.
-    QList<ServerAddress> yourProxies() const;
-    // The selected row's address when it is a proxy.
-    std::optional<ServerAddress> selectedProxy() const;
-    bool isExcluded(std::optional<ServerAddress> proxy) const;
-    // Leaves a proxy out of every route, or takes it back, and has the routes chosen anew.
-    void setProxyExcluded(ServerAddress proxy, bool excluded);
-    void addSelectedToFavourites();
+    const ServerInfo* selectedServer() const override;
+    const ServerRoute* selectedRoute() const override;
+    // The list shown, or for Friends the list the row was gathered from.
+    const ServerSource* routeSource() const override;
+    OwnList selectedList() const override;
+    // Chooses the routes of every list anew under the preferences.
+    void applyRouteSettings();
     void addFavouriteByAddress();
-    // Delete: takes the selected server out of Favourites or Recent.
-    void removeSelected();
     void addFavourite(const Endpoint& server, const ServerInfo* known);
     void openPreferences();
 
     BrowserSettings& m_settings;
     BrowserOptions m_options;
-    JoinFlow& m_joinFlow;
     DirectoryChooser& m_chooser;
     std::array<ServerSource*, 3> m_sources{};
     FriendList m_friends;
@@ -145,13 +129,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
 
-    QAction* m_join = nullptr;
-    QAction* m_joinSpectator = nullptr;
-    QAction* m_joinDirectly = nullptr;
-    JoinThroughMenu* m_joinThrough = nullptr;
-    QAction* m_excludeProxy = nullptr;
-    QAction* m_addFavourite = nullptr;
-    QAction* m_remove = nullptr;
+    ServerActions* m_actions = nullptr;
     QAction* m_refresh = nullptr;
     QAction* m_stopAction = nullptr;
     QAction* m_updateNow = nullptr;

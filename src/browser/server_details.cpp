@@ -23,13 +23,22 @@ constexpr int kRawNameRole = Qt::UserRole + 1;
 constexpr int kPingRole = Qt::UserRole + 2;
 constexpr int kSortRole = Qt::UserRole + 3; // the numbers of the numeric columns
 constexpr int kKeyRole = Qt::UserRole + 4;  // what finds the item again in a fresh reply
+constexpr int kBotRole = Qt::UserRole + 5;  // true for a bot, in the name column
 
-// Numeric columns sort as numbers; spectators after every player by frags.
+// Numeric columns sort as numbers; spectators after every player by frags; bots after
+// everyone else by any column in either direction.
 class PlayerItem final : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override
     {
+        const bool bot = data(NameColumn, kBotRole).toBool();
+        if (bot != other.data(NameColumn, kBotRole).toBool()) {
+            // A descending sort asks whether the other item is less than this one.
+            const bool descending =
+                treeWidget() && treeWidget()->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+            return bot == descending;
+        }
         const int column = treeWidget() ? treeWidget()->sortColumn() : NameColumn;
         if (column >= FragsColumn && column <= PingColumn)
             return data(column, kSortRole).toInt() < other.data(column, kSortRole).toInt();
@@ -157,7 +166,7 @@ void ServerDetails::showPlayers(const ServerInfo& server)
         const PlayerInfo& p = server.playerList[i];
         const QStringList texts{
             p.name, p.spectator ? QStringLiteral("spectator") : QString::number(p.frags),
-            QString::number(p.time), QString::number(p.ping), p.team};
+            QString::number(p.time), QString::number(p.ping), p.bot ? tr("bot") : p.team};
         for (int column = 0; column < texts.size(); ++column)
             SetText(item, column, texts[column]);
         item->setData(NameColumn, kRawNameRole, p.rawName);
@@ -168,8 +177,12 @@ void ServerDetails::showPlayers(const ServerInfo& server)
         item->setData(PingColumn, kSortRole, p.ping);
         for (const int column : {FragsColumn, TimeColumn, PingColumn})
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        item->setData(NameColumn, kBotRole, p.bot);
+        item->setData(TeamColumn, Qt::AccessibleTextRole,
+                      p.bot ? tr("Bot: neither a player nor a spectator") : QVariant());
         const bool isFriend = !server.proxy && m_friends && m_friends->isFriend(p);
-        const QString mark = !isFriend     ? QString()
+        const QString mark = p.bot         ? tr("Bot")
+                             : !isFriend   ? QString()
                              : p.spectator ? QStringLiteral("Friend, watching")
                                            : QStringLiteral("Friend, playing");
         item->setIcon(NameColumn, isFriend ? FriendIcon() : QIcon());

@@ -11,7 +11,8 @@ class FriendList;
 struct ServerInfo;
 
 // The selected server's players (name in the game's colours, frags, time, ping, team; the
-// spectators after the players; friends marked) beside its serverinfo rules, each under a
+// spectators after the players; bots marked "bot" in the team column and listed last; friends
+// marked) beside its serverinfo rules, each under a
 // label with a mnemonic, and a note about the server under them when there is one.
 class ServerDetails final : public QSplitter {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <utility>
 
 namespace fenmarch {
 namespace {
@@ -56,6 +57,7 @@ void ServerFilterModel::setServerModel(ServerTableModel* model)
 
 void ServerFilterModel::rebuild()
 {
+    m_pinned = -1;
     m_shown.clear();
     const int count = m_servers ? m_servers->rowCount() : 0;
     m_rowOf.assign(static_cast<std::size_t>(count), -1);
@@ -78,6 +80,7 @@ void ServerFilterModel::setFilter(const ServerFilter& filter)
     m_filter = filter;
     if (!m_servers)
         return;
+    unpin();
     std::vector<int> rows(m_rowOf.size());
     std::iota(rows.begin(), rows.end(), 0);
     place(rows, false);
@@ -85,6 +88,8 @@ void ServerFilterModel::setFilter(const ServerFilter& filter)
 
 void ServerFilterModel::sort(int column, Qt::SortOrder order)
 {
+    if (m_servers)
+        unpin(); // placed by the old order first, so every row is in it
     m_column = column;
     m_order = order;
     if (!m_servers)
@@ -94,12 +99,35 @@ void ServerFilterModel::sort(int column, Qt::SortOrder order)
     relayout(std::move(sorted));
 }
 
+void ServerFilterModel::pin(const QModelIndex& index)
+{
+    const int row = index.isValid() && index.model() == this ? m_shown[index.row()] : -1;
+    if (row == m_pinned)
+        return;
+    unpin();
+    m_pinned = row;
+}
+
+void ServerFilterModel::unpin()
+{
+    if (m_pinned < 0)
+        return;
+    const int row = std::exchange(m_pinned, -1);
+    place({row}, true);
+}
+
 void ServerFilterModel::place(const std::vector<int>& rows, bool mayMove)
 {
     std::vector<int> entering;
     std::vector<int> leaving;
     std::vector<int> moving;
+    std::vector<int> changed; // rows whose cells change
     for (const int row : rows) {
+        if (row == m_pinned) {
+            if (mayMove)
+                changed.push_back(row);
+            continue;
+        }
         const bool shown = m_filter.accepts(m_servers->server(row), m_servers->ping(row));
         const bool was = m_rowOf[row] >= 0;
         if (shown && !was)
@@ -109,8 +137,7 @@ void ServerFilterModel::place(const std::vector<int>& rows, bool mayMove)
         else if (shown && mayMove)
             moving.push_back(row);
     }
-    if (entering.empty() && leaving.empty() && moving.empty())
-        return;
+    changed.insert(changed.end(), moving.cbegin(), moving.cend());
 
     if (!entering.empty()) {
         const int first = Size(m_shown);
@@ -122,26 +149,33 @@ void ServerFilterModel::place(const std::vector<int>& rows, bool mayMove)
         endInsertRows();
     }
 
-    // The rows that keep their place are still in order: the placed ones are merged in.
-    const ServerOrder order(*m_servers, m_column, m_order);
-    std::vector<char> placing(m_rowOf.size(), 0);
-    for (const std::vector<int>* group : {&entering, &leaving, &moving})
-        for (const int row : *group)
-            placing[row] = 1;
-    std::vector<int> staying;
-    staying.reserve(m_shown.size());
-    std::copy_if(m_shown.cbegin(), m_shown.cend(), std::back_inserter(staying),
-                 [&placing](int row) { return !placing[row]; });
-    std::vector<int> placed = std::move(entering);
-    placed.insert(placed.end(), moving.cbegin(), moving.cend());
-    std::sort(placed.begin(), placed.end(), order);
-    std::vector<int> all;
-    all.reserve(m_shown.size());
-    std::merge(staying.cbegin(), staying.cend(), placed.cbegin(), placed.cend(),
-               std::back_inserter(all), order);
-    all.insert(all.end(), leaving.cbegin(), leaving.cend());
-    if (all != m_shown)
-        relayout(std::move(all));
+    if (!entering.empty() || !leaving.empty() || !moving.empty()) {
+        // The rows that keep their place are still in order, the pinned one aside: the placed
+        // ones are merged in, and the pinned one goes back to its row.
+        const ServerOrder order(*m_servers, m_column, m_order);
+        std::vector<char> placing(m_rowOf.size(), 0);
+        for (const std::vector<int>* group : {&entering, &leaving, &moving})
+            for (const int row : *group)
+                placing[row] = 1;
+        if (m_pinned >= 0)
+            placing[m_pinned] = 1;
+        std::vector<int> staying;
+        staying.reserve(m_shown.size());
+        std::copy_if(m_shown.cbegin(), m_shown.cend(), std::back_inserter(staying),
+                     [&placing](int row) { return !placing[row]; });
+        std::vector<int> placed = std::move(entering);
+        placed.insert(placed.end(), moving.cbegin(), moving.cend());
+        std::sort(placed.begin(), placed.end(), order);
+        std::vector<int> all;
+        all.reserve(m_shown.size());
+        std::merge(staying.cbegin(), staying.cend(), placed.cbegin(), placed.cend(),
+                   std::back_inserter(all), order);
+        if (m_pinned >= 0)
+            all.insert(all.begin() + std::min(m_rowOf[m_pinned], Size(all)), m_pinned);
+        all.insert(all.end(), leaving.cbegin(), leaving.cend());
+        if (all != m_shown)
+            relayout(std::move(all));
+    }
 
     if (!leaving.empty()) {
         const int last = Size(m_shown) - 1;
@@ -152,9 +186,9 @@ void ServerFilterModel::place(const std::vector<int>& rows, bool mayMove)
         }
         endRemoveRows();
     }
-    if (!moving.empty()) {
+    if (!changed.empty()) {
         const auto [low, high] =
-            std::minmax_element(moving.cbegin(), moving.cend(),
+            std::minmax_element(changed.cbegin(), changed.cend(),
                                 [this](int a, int b) { return m_rowOf[a] < m_rowOf[b]; });
         emit dataChanged(index(m_rowOf[*low], 0), index(m_rowOf[*high], columnCount() - 1));
     }
@@ -206,6 +240,8 @@ void ServerFilterModel::onRowsInserted(int first, int last)
 void ServerFilterModel::onRowsAboutToBeRemoved(int first, int last)
 {
     for (int row = first; row <= last; ++row) {
+        if (row == m_pinned)
+            m_pinned = -1;
         const int shown = m_rowOf[row];
         if (shown < 0)
             continue;
@@ -227,6 +263,8 @@ void ServerFilterModel::onRowsRemoved(int first, int last)
         if (row > last)
             row -= count;
     }
+    if (m_pinned > last)
+        m_pinned -= count;
 }
 
 const ServerInfo& ServerFilterModel::server(int row) const

@@ -16,6 +16,10 @@ struct ServerInfo;
 // sort of the whole table: rows that newly pass are appended, one layout change then puts
 // every row in its place with the rows that no longer pass at the end, and those are removed.
 // The selection and the current row follow their servers.
+//
+// One row may be pinned (the selected one, freshly asked again): changes to it leave it at its
+// row and shown, whatever the order and the filter say, while other rows are placed around
+// it; unpinning it, a new filter or order, and a reset place it again.
 class ServerFilterModel final : public QAbstractProxyModel {
     Q_OBJECT
 public:
@@ -30,6 +34,11 @@ public:
     int sortColumn() const { return m_column; }
     Qt::SortOrder sortOrder() const { return m_order; }
     const ServerInfo& server(int row) const;
+    // Pins shown row `index` (of this model); an invalid index pins none. Another row pinned
+    // before is placed first.
+    void pin(const QModelIndex& index);
+    // Places the pinned row, if any, where the order and the filter put it.
+    void unpin();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -59,6 +68,7 @@ private:
     std::vector<int> m_shown;    // row here -> row in the table
     std::vector<int> m_rowOf;    // row in the table -> row here, -1 when hidden
     std::vector<quint64> m_seen; // row in the table -> the revision last placed
+    int m_pinned = -1;           // row in the table; -1 when none
     QList<QMetaObject::Connection> m_connections;
 };
 

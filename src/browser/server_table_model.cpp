@@ -19,15 +19,22 @@ quint64 AddressOrder(QStringView address)
     return numeric ? numeric->key() : std::numeric_limits<quint64>::max();
 }
 
-// What a row adds to the model's counts.
-int UpCount(const ServerInfo& server)
+// Adds a row to the model's counts (`sign` 1), or takes it out (-1).
+void Tally(ServerTableModel::Counts& counts, const ServerInfo& server, int sign)
 {
-    return server.status == ServerStatus::Up && !server.proxy ? 1 : 0;
-}
-
-int PlayerCount(const ServerInfo& server)
-{
-    return server.status == ServerStatus::Up ? server.players : 0;
+    switch (server.status) {
+    case ServerStatus::Up:
+        (server.proxy ? counts.proxies : counts.answered) += sign;
+        counts.players += sign * server.players;
+        break;
+    case ServerStatus::Waiting:
+        counts.waiting += sign;
+        break;
+    case ServerStatus::Timeout:
+    case ServerStatus::Unresolved:
+        counts.silent += sign;
+        break;
+    }
 }
 
 // `ping` is the effective one.
@@ -120,6 +127,13 @@ QString Text(const ServerInfo& s, int column, int ping, const ServerRoute* route
 }
 
 } // namespace
+
+QStringList ServerTableModel::columnNames()
+{
+    return {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("mode"),
+            QStringLiteral("map"),  QStringLiteral("players"), QStringLiteral("status"),
+            QStringLiteral("ping"), QStringLiteral("route"),   QStringLiteral("game")};
+}
 
 QString ServerTableModel::keyOf(const ServerInfo& server)
 {
@@ -228,8 +242,7 @@ void ServerTableModel::clear()
     beginResetModel();
     m_rows.clear();
     m_index.clear();
-    m_answered = 0;
-    m_players = 0;
+    m_counts = {};
     endResetModel();
 }
 
@@ -240,8 +253,7 @@ void ServerTableModel::apply(const QList<ServerInfo>& servers, const QList<Serve
     int firstChanged = std::numeric_limits<int>::max();
     int lastChanged = -1;
     for (const ServerInfo& server : servers) {
-        m_answered += UpCount(server);
-        m_players += PlayerCount(server);
+        Tally(m_counts, server, 1);
         // New rows are indexed at once, where they will be, so a repeat finds them.
         const qsizetype known = m_index.size();
         int& row = m_index[keyOf(server)];
@@ -251,8 +263,7 @@ void ServerTableModel::apply(const QList<ServerInfo>& servers, const QList<Serve
             continue;
         }
         Row& old = row < first ? m_rows[row] : added[row - first];
-        m_answered -= UpCount(old.info);
-        m_players -= PlayerCount(old.info);
+        Tally(m_counts, old.info, -1);
         old.info = server;
         old.revision = ++m_revision;
         if (row < first) {
@@ -295,8 +306,7 @@ void ServerTableModel::remove(const QString& key)
     if (row < 0)
         return;
     beginRemoveRows({}, row, row);
-    m_answered -= UpCount(m_rows[row].info);
-    m_players -= PlayerCount(m_rows[row].info);
+    Tally(m_counts, m_rows[row].info, -1);
     m_rows.removeAt(row);
     m_index.remove(key);
     for (auto it = m_index.begin(); it != m_index.end(); ++it) {

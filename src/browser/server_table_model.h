@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     };
 
     using QAbstractTableModel::QAbstractTableModel;
+
+    // The columns' names in their order, kept from version to version: a saved header state
+    // names the columns it was saved for with them.
+    static QStringList columnNames();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -70,8 +75,17 @@ public:
     // A number no other record of this model had: a view tells by it which rows of a
     // dataChanged range really changed.
     quint64 revision(int row) const { return m_rows[row].revision; }
-    int answered() const { return m_answered; } // game servers that are Up
-    int players() const { return m_players; }   // players on answered servers
+    // How many rows are in each state; every row counts once, in one of the first four.
+    struct Counts {
+        int answered = 0; // game servers that are Up
+        int proxies = 0;  // proxies that are Up
+        int silent = 0;   // servers that timed out or whose name could not be resolved
+        int waiting = 0;  // servers not answered yet
+        int players = 0;  // players on answered servers
+    };
+    const Counts& counts() const { return m_counts; }
+    int answered() const { return m_counts.answered; }
+    int players() const { return m_counts.players; }
 
 private:
     struct Row {
@@ -84,8 +98,7 @@ private:
     QList<Row> m_rows;
     QHash<QString, int> m_index;
     quint64 m_revision = 0;
-    int m_answered = 0;
-    int m_players = 0;
+    Counts m_counts;
 };
 
 } // namespace fenmarch

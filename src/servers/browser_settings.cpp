@@ -5,12 +5,24 @@
 #include <QHostAddress>
 #include <QSettings>
 #include <QStringList>
+#include <QVariant>
+
+#include <utility>
 
 namespace fenmarch {
 
 namespace {
 
 constexpr int kMinTimeoutMs = 100;
+
+// Whether `value`, as given or as read back from a file, which keeps every value as text, is
+// `fallback`.
+bool IsDefault(const QVariant& value, const QVariant& fallback)
+{
+    if (fallback.typeId() == QMetaType::QStringList)
+        return value.toStringList() == fallback.toStringList();
+    return value.toString() == fallback.toString();
+}
 
 QList<Endpoint> ReadEndpoints(const QSettings& store, const QString& key, quint16 defaultPort)
 {
@@ -26,7 +38,29 @@ QList<Endpoint> ReadEndpoints(const QSettings& store, const QString& key, quint1
 
 void WriteEndpoints(QSettings& store, const QString& key, const QList<Endpoint>& endpoints)
 {
-    store.setValue(key, EndpointTexts(endpoints));
+    StoreChoice(store, key, EndpointTexts(endpoints), QStringList());
+}
+
+// The keys of the preferences with the value each has when the player has not chosen one.
+QList<std::pair<QString, QVariant>> Defaults()
+{
+    const RouteSettings routes;
+    return {
+        {QStringLiteral("masters"), EndpointTexts(BrowserSettings::defaultMasters())},
+        {QStringLiteral("timeoutMs"), kDefaultTimeoutMs},
+        {QStringLiteral("gameDir"), QString()},
+        {QStringLiteral("playerName"), QString()},
+        {QStringLiteral("team"), QString()},
+        {QStringLiteral("spectator"), false},
+        {QStringLiteral("favourites"), QStringList()},
+        {QStringLiteral("recent"), QStringList()},
+        {QStringLiteral("friends"), QStringList()},
+        {QStringLiteral("proxies"), QStringList()},
+        {QStringLiteral("routes/maxProxies"), routes.maxProxies},
+        {QStringLiteral("routes/thresholdMs"), routes.thresholdMs},
+        {QStringLiteral("routes/excludedProxies"), QStringList()},
+        {QStringLiteral("routes/listedProxies"), QStringList()},
+    };
 }
 
 void AddEndpoint(QSettings& store, const QString& key, const Endpoint& endpoint,
@@ -56,7 +90,24 @@ int ReadInt(const QSettings& store, const QString& key, int min, int max, int fa
 
 } // namespace
 
+void StoreChoice(QSettings& store, const QString& key, const QVariant& value,
+                 const QVariant& fallback)
+{
+    if (IsDefault(value, fallback))
+        store.remove(key);
+    else
+        store.setValue(key, value);
+}
+
 BrowserSettings::BrowserSettings(QSettings& store) : m_store(store) {}
+
+void BrowserSettings::forgetDefaults()
+{
+    for (const auto& [key, fallback] : Defaults()) {
+        if (m_store.contains(key) && IsDefault(m_store.value(key), fallback))
+            m_store.remove(key);
+    }
+}
 
 QList<Endpoint> BrowserSettings::defaultMasters()
 {
@@ -74,7 +125,8 @@ QList<Endpoint> BrowserSettings::masters() const
 
 void BrowserSettings::setMasters(const QList<Endpoint>& masters)
 {
-    WriteEndpoints(m_store, QStringLiteral("masters"), masters);
+    StoreChoice(m_store, QStringLiteral("masters"), EndpointTexts(masters),
+                EndpointTexts(defaultMasters()));
 }
 
 int BrowserSettings::timeoutMs() const
@@ -85,7 +137,7 @@ int BrowserSettings::timeoutMs() const
 
 void BrowserSettings::setTimeoutMs(int timeoutMs)
 {
-    m_store.setValue(QStringLiteral("timeoutMs"), timeoutMs);
+    StoreChoice(m_store, QStringLiteral("timeoutMs"), timeoutMs, kDefaultTimeoutMs);
 }
 
 QString BrowserSettings::gameDir() const
@@ -95,7 +147,7 @@ QString BrowserSettings::gameDir() const
 
 void BrowserSettings::setGameDir(const QString& dir)
 {
-    m_store.setValue(QStringLiteral("gameDir"), dir);
+    StoreChoice(m_store, QStringLiteral("gameDir"), dir, QString());
 }
 
 QString BrowserSettings::playerName() const
@@ -105,7 +157,7 @@ QString BrowserSettings::playerName() const
 
 void BrowserSettings::setPlayerName(const QString& name)
 {
-    m_store.setValue(QStringLiteral("playerName"), name);
+    StoreChoice(m_store, QStringLiteral("playerName"), name, QString());
 }
 
 QString BrowserSettings::team() const
@@ -115,7 +167,7 @@ QString BrowserSettings::team() const
 
 void BrowserSettings::setTeam(const QString& team)
 {
-    m_store.setValue(QStringLiteral("team"), team);
+    StoreChoice(m_store, QStringLiteral("team"), team, QString());
 }
 
 bool BrowserSettings::spectator() const
@@ -125,7 +177,7 @@ bool BrowserSettings::spectator() const
 
 void BrowserSettings::setSpectator(bool spectator)
 {
-    m_store.setValue(QStringLiteral("spectator"), spectator);
+    StoreChoice(m_store, QStringLiteral("spectator"), spectator, false);
 }
 
 QList<Endpoint> BrowserSettings::favourites() const
@@ -175,7 +227,7 @@ QStringList BrowserSettings::friends() const
 
 void BrowserSettings::setFriends(const QStringList& names)
 {
-    m_store.setValue(QStringLiteral("friends"), names);
+    StoreChoice(m_store, QStringLiteral("friends"), names, QStringList());
 }
 
 QList<Endpoint> BrowserSettings::proxies() const
@@ -212,12 +264,14 @@ RouteSettings BrowserSettings::routeSettings() const
 
 void BrowserSettings::setMaxRouteProxies(int maxProxies)
 {
-    m_store.setValue(QStringLiteral("routes/maxProxies"), maxProxies);
+    StoreChoice(m_store, QStringLiteral("routes/maxProxies"), maxProxies,
+                RouteSettings().maxProxies);
 }
 
 void BrowserSettings::setRouteThresholdMs(int thresholdMs)
 {
-    m_store.setValue(QStringLiteral("routes/thresholdMs"), thresholdMs);
+    StoreChoice(m_store, QStringLiteral("routes/thresholdMs"), thresholdMs,
+                RouteSettings().thresholdMs);
 }
 
 void BrowserSettings::setProxyExcluded(ServerAddress proxy, bool excluded)

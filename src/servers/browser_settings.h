@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QSettings;
+class QVariant;
 
 namespace fenmarch {
 
@@ -16,12 +17,21 @@ inline constexpr int kRecentServers = 20;
 inline constexpr quint16 kDefaultProxyPort = 30000;
 inline constexpr int kMaxRouteThresholdMs = 1000;
 
+// Stores `value` under `key`, or removes the key when `value` is the default `fallback`: the
+// file keeps only what the player chose, so that a new default reaches everyone else.
+void StoreChoice(QSettings& store, const QString& key, const QVariant& value,
+                 const QVariant& fallback);
+
 // The server browser's preferences, kept with QSettings in the user's configuration
 // directory (QSettings::IniFormat, UserScope, "fenmarch", "fenmarch-servers"), never in the
 // launcher's settings file. Tests hand in a QSettings on a file of their own.
 class BrowserSettings {
 public:
     explicit BrowserSettings(QSettings& store);
+
+    // Every setter removes a key set to its default. This removes those that hold their
+    // default from an earlier version, which stored defaults too.
+    void forgetDefaults();
 
     static QList<Endpoint> defaultMasters();
     QList<Endpoint> masters() const; // the defaults until the player sets a list

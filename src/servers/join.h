@@ -12,6 +12,9 @@ class FileReplacer;
 class GameCommandPipe;
 class ProgramRunner;
 
+// The launcher's "IP:" box holds this many characters.
+inline constexpr int kLauncherAddressChars = 21;
+
 // The game directory's id1 directory, found in any letter case as the launcher finds it, or
 // an empty string when the directory holds none.
 QString FindId1Directory(const QString& gameDir);

@@ -207,7 +207,7 @@ TEST_F(JoinTest, FlowAsksForTheGameDirectoryOnceAndRecordsRecent)
     JoinFlow refused(settings, {}, m_joiner, messages, chooser);
     for (const QString& answer : {QString(), Q(notAGame.path())}) {
         chooser.answer = answer; // cancelled, then a directory without id1
-        EXPECT_FALSE(refused.join(nullptr, "10.0.0.1:27500", false));
+        EXPECT_FALSE(refused.join(nullptr, {{"10.0.0.1", 27500}, "10.0.0.1:27500", false, {}}));
     }
     EXPECT_EQ(chooser.asked, 2);
     EXPECT_EQ(settings.gameDir(), QString());
@@ -216,23 +216,38 @@ TEST_F(JoinTest, FlowAsksForTheGameDirectoryOnceAndRecordsRecent)
 
     chooser.answer = Q(m_game.path());
     JoinFlow flow(settings, {}, m_joiner, messages, chooser);
-    EXPECT_TRUE(flow.join(nullptr, "10.0.0.1:27500", true));
-    // Recent keeps the server joined through a proxy, not the proxy.
-    EXPECT_TRUE(flow.join(nullptr, "10.0.0.2:27501", false,
-                          {{0x0A000002, 27501}, {{0x0A000009, 30000}}, {5, 5}, 10}));
-    EXPECT_TRUE(ReadFile(m_game / "ID1/gamespy.cfg").ends_with("connect 10.0.0.9:30000\r\n"));
+    // Recent keeps the server as the player named it, and one joined through a proxy, not the
+    // proxy. The connect file takes the name when it fits the launcher's 21-character address
+    // box and the join is direct, otherwise the number.
+    const ProxyRoute viaProxy{{0x0A000002, 27501}, {{0x0A000009, 30000}}, {5, 5}, 10};
+    const std::tuple<JoinRequest, std::string> joins[] = {
+        {{{"10.0.0.1", 27500}, "10.0.0.1:27500", true, {}}, "10.0.0.1:27500"},
+        {{{"qw.example.org", 27500}, "10.0.0.2:27501", false, {}}, "qw.example.org:27500"},
+        {{{"heronry.example.org", 27500}, "10.0.0.2:27501", false, {}}, "10.0.0.2:27501"},
+        {{{"heronry.example.org", 27500}, "", false, {}}, "heronry.example.org:27500"},
+        {{{"qw.example.org", 27501}, "10.0.0.2:27501", false, viaProxy}, "10.0.0.9:30000"},
+    };
+    for (const auto& [request, connected] : joins) {
+        EXPECT_TRUE(flow.join(nullptr, request));
+        EXPECT_TRUE(ReadFile(m_game / "ID1/gamespy.cfg").ends_with("connect " + connected + "\r\n"))
+            << connected;
+        EXPECT_EQ(settings.recent().front(), request.server);
+    }
     EXPECT_EQ(chooser.asked, 3);
     EXPECT_EQ(settings.gameDir(), Q(m_game.path()));
-    EXPECT_EQ(settings.recent(), (QList<Endpoint>{{"10.0.0.2", 27501}, {"10.0.0.1", 27500}}));
+    EXPECT_EQ(settings.recent(), (QList<Endpoint>{{"qw.example.org", 27501},
+                                                  {"heronry.example.org", 27500},
+                                                  {"qw.example.org", 27500},
+                                                  {"10.0.0.1", 27500}}));
 
     TempDir other;
     JoinFlow overridden(settings, Q(other.path()), m_joiner, messages, chooser);
-    EXPECT_FALSE(overridden.join(nullptr, "10.0.0.3:27500", false));
+    EXPECT_FALSE(overridden.join(nullptr, {{"10.0.0.3", 27500}, "10.0.0.3:27500", false, {}}));
     EXPECT_EQ(settings.gameDir(), Q(m_game.path()));
     ASSERT_EQ(messages.errors.size(), 2);
     EXPECT_TRUE(messages.errors[1].contains(Q(other.path()))) << messages.errors[1].toStdString();
-    EXPECT_EQ(settings.recent().size(), 2);
-    EXPECT_EQ(Starts(2).size(), 2u);
+    EXPECT_EQ(settings.recent().size(), 4);
+    EXPECT_EQ(Starts(5).size(), 5u);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "window_on_farm.h"
 
 #include "browser/browser_dialogs.h"
+#include "browser/list_status.h"
+#include "browser/live_scoreboard.h"
 #include "browser/main_window.h"
 #include "browser/preferences_dialog.h"
+#include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
 #include "browser/server_table_model.h"
@@ -180,6 +183,28 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
     }
 }
 
+// The status bar's numbers add up to the rows: servers answered, silent (timed out or not
+// found) and waiting, and proxies while they are shown; thousands are grouped.
+TEST_F(SampleView, StatusBarCountsAddUp)
+{
+    const ServerTableModel::Counts& counts = table.counts();
+    EXPECT_EQ(counts.answered + counts.proxies + counts.silent + counts.waiting, table.rowCount());
+    const std::pair<ServerFilter, QString> cases[] = {
+        {{}, "4 answered, 2 silent, 1 waiting, 17 players; 7 shown"},
+        {{"", false, false, 0, true},
+         "4 answered, 2 silent, 1 waiting, 1 proxy, 17 players; 8 shown"},
+        {{"", true, false, 0, true},
+         "4 answered, 2 silent, 1 waiting, 1 proxy, 17 players; 3 shown"},
+    };
+    for (const auto& [filter, text] : cases) {
+        view.setFilter(filter);
+        EXPECT_EQ(ListCountsText(counts, view.rowCount(), filter.showProxies), text);
+    }
+    EXPECT_EQ(ListCountsText({2291, 3, 9, 0, 12546}, 2300, true),
+              "2,291 answered, 9 silent, 3 proxies, 12,546 players; 2,300 shown");
+    EXPECT_EQ(ListCountsText({1, 0, 0, 0, 1}, 1, false), "1 answered, 0 silent, 1 player; 1 shown");
+}
+
 TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
 {
     ServerTableModel table;
@@ -199,8 +224,17 @@ TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
     EXPECT_EQ(table.players(), 3);
 }
 
+// `addresses` without `address`.
+std::vector<std::string> Without(std::vector<std::string> addresses, const QString& address)
+{
+    std::erase(addresses, address.toStdString());
+    return addresses;
+}
+
 // Batches of changes, records and routes, placed one by one give the order a fresh sort
 // gives, and a row held by a persistent index (the view's current row) stays on its server.
+// A pinned row stays at its row and shown through a batch, whatever it brings, the others
+// in order around it, and takes its place once unpinned or sorted or filtered anew.
 TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
 {
     std::mt19937 random(7);
@@ -219,6 +253,13 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
             batch.append(server(int(random() % 400)));
         const QPersistentModelIndex held = view.index(view.rowCount() / 2, 0);
         const QString heldServer = held.isValid() ? view.server(held.row()).address : "";
+        const bool pinned = held.isValid() && round % 3 == 1;
+        if (pinned) {
+            view.pin(held);
+            batch.append(round % 2 == 0 ? Unanswered(heldServer, ServerStatus::Timeout)
+                                        : Up(heldServer, int(random() % 40), 0, 8));
+        }
+        const int heldRow = held.row();
         QList<ServerRoute> routes;
         for (int n = 0; n < 20; ++n) {
             const quint32 i = random() % 400;
@@ -229,16 +270,27 @@ TEST(ServerFilterModel, PlacingBatchesMatchesSortingAfresh)
                            random() % 2 == 0});
         }
         table.apply(batch, routes); // routes of servers known and just added
+        ServerFilterModel fresh;
+        const auto freshOrder = [&] {
+            fresh.setFilter(view.filter());
+            fresh.sort(view.sortColumn(), view.sortOrder());
+            fresh.setServerModel(&table);
+            return Addresses(fresh, 1000);
+        };
+        if (pinned) {
+            EXPECT_EQ(held.row(), std::min(heldRow, view.rowCount() - 1)) << round;
+            EXPECT_EQ(view.server(held.row()).address, heldServer) << round;
+            EXPECT_EQ(Without(Addresses(view, 1000), heldServer), Without(freshOrder(), heldServer))
+                << round;
+            if (round % 5 != 4 && round % 7 != 3) // or a new order or filter lets it go
+                view.unpin();
+        }
         if (round % 7 == 3)
             view.setFilter({"", round % 2 == 1, false, 30});
         if (round % 5 == 4)
             view.sort(round % 10 == 4 ? ServerTableModel::Players : ServerTableModel::Route,
                       Qt::DescendingOrder);
-        ServerFilterModel fresh;
-        fresh.setFilter(view.filter());
-        fresh.sort(view.sortColumn(), view.sortOrder());
-        fresh.setServerModel(&table);
-        ASSERT_EQ(Addresses(view, 1000), Addresses(fresh, 1000)) << round;
+        ASSERT_EQ(Addresses(view, 1000), freshOrder()) << round;
         if (held.isValid()) {
             EXPECT_EQ(view.server(held.row()).address, heldServer) << round;
         }
@@ -268,6 +320,44 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         view.setFilter(filter);
         EXPECT_EQ(Addresses(view), expected) << filter.text.toStdString();
     }
+}
+
+// A bot is marked in the team column, for screen readers too, and listed after the players
+// and spectators by any column in either direction (its name, time and ping would put it
+// first in one direction or the other).
+TEST(ServerDetails, MarksBotsAndListsThemLast)
+{
+    ServerInfo server = Up("127.0.0.1:27500", 10, 2, 8);
+    const std::tuple<const char*, int, int, bool, bool> clients[] = {
+        {"reed", 12, 40, false, false},
+        {"[ServeMe]", 0, 99, false, true},
+        {"heron", 0, 50, true, false},
+        {"snipe", -2, 60, false, false},
+    };
+    for (const auto& [name, frags, ping, spectator, bot] : clients) {
+        PlayerInfo client;
+        client.name = name;
+        client.rawName = name;
+        client.frags = frags;
+        client.time = ping / 3;
+        client.ping = ping - 90 * bot;
+        client.spectator = spectator;
+        client.bot = bot;
+        server.playerList.append(client);
+    }
+    ServerDetails details;
+    details.showServer(&server);
+    auto* players = details.findChild<QTreeWidget*>("players");
+    const auto last = [players] { return players->topLevelItem(players->topLevelItemCount() - 1); };
+    for (int column = 0; column < players->columnCount(); ++column) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            players->sortByColumn(column, order);
+            EXPECT_EQ(last()->text(0), "[ServeMe]") << column << " " << order;
+        }
+    }
+    EXPECT_EQ(last()->text(4), "bot");
+    EXPECT_EQ(last()->data(4, Qt::AccessibleTextRole), "Bot: neither a player nor a spectator");
+    EXPECT_EQ(last()->data(0, Qt::AccessibleDescriptionRole), "Bot");
 }
 
 // The real window offscreen, over a game directory and preferences of its own; the options
@@ -300,10 +390,12 @@ protected:
     const std::string& Joined() const { return files.writes.back().second; } // the last Join
 };
 
-// The options of the run are used but never stored; the window's own state is. A header
-// saved for other columns is dropped rather than laid over the new ones.
+// The options of the run are used but never stored; the window's own state is, but for
+// defaults. A header saved for other columns is dropped rather than laid over the new ones.
 TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
 {
+    store.setValue("masters", EndpointTexts(BrowserSettings::defaultMasters()));
+    store.setValue("window/hideFull", false);
     {
         QStandardItemModel oldColumns(0, 6);
         QHeaderView header(Qt::Horizontal);
@@ -323,14 +415,51 @@ TEST_F(WindowTest, RemembersItsStateButNotTheRunsOptions)
         window->findChild<QLineEdit*>("filterText")->setText("dm");
         window->close();
     }
-    EXPECT_EQ(settings.masters(), BrowserSettings::defaultMasters());
-    EXPECT_EQ(settings.gameDir(), QString());
-    EXPECT_EQ(settings.timeoutMs(), kDefaultTimeoutMs);
+    for (const char* key : {"masters", "gameDir", "timeoutMs", "window/hideFull"})
+        EXPECT_FALSE(store.contains(key)) << key;
+    EXPECT_EQ(store.value("window/filterText"), "dm");
 
     auto window = OpenWindow();
     EXPECT_EQ(window->filterModel()->sortColumn(), ServerTableModel::Map);
     EXPECT_EQ(window->filterModel()->sortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(window->filterModel()->filter().text, "dm");
+}
+
+// A header saved before a column was added keeps, by name, the widths, order, hidden columns
+// and sort of the columns it had; the new column takes its default width after the column
+// before it.
+TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
+{
+    using Model = ServerTableModel;
+    QStringList before = Model::columnNames();
+    before.removeAll("route");
+    {
+        QStandardItemModel oldColumns(0, int(before.size()));
+        QHeaderView header(Qt::Horizontal);
+        header.setModel(&oldColumns);
+        header.resizeSection(Model::Name, 300);
+        header.resizeSection(Model::Map, 90);
+        header.setSectionHidden(Model::Map, true);
+        header.moveSection(header.visualIndex(Model::Players), 0);
+        header.setSortIndicator(Model::Players, Qt::DescendingOrder);
+        store.setValue("window/header", header.saveState());
+        store.setValue("window/headerColumns", before.join(','));
+    }
+    auto window = OpenWindow();
+    QHeaderView* header = window->table()->horizontalHeader();
+    std::vector<int> shown;
+    for (int visual = 0; visual < header->count(); ++visual)
+        shown.push_back(header->logicalIndex(visual));
+    EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Name, Model::Address, Model::Mode,
+                                       Model::Map, Model::Status, Model::Ping, Model::Route,
+                                       Model::GameDir}));
+    EXPECT_EQ(header->sectionSize(Model::Name), 300);
+    EXPECT_EQ(header->sectionSize(Model::Route), 70);
+    EXPECT_TRUE(header->isSectionHidden(Model::Map));
+    header->showSection(Model::Map);
+    EXPECT_EQ(header->sectionSize(Model::Map), 90);
+    EXPECT_EQ(window->filterModel()->sortColumn(), Model::Players);
+    EXPECT_EQ(window->filterModel()->sortOrder(), Qt::DescendingOrder);
 }
 
 // Return joins the top row, which follows the best ping (through a route where one is
@@ -347,6 +476,8 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     arrive(SampleServers());
     servers->model()->apply({}, SampleRoutes());
     emit servers->changed();
+    EXPECT_TRUE(window->statusBar()->findChild<QLabel*>()->text().startsWith(
+        "4 answered, 2 silent, 1 waiting, 17 players; 7 shown"));
     QTableView* table = window->table();
     const std::string proxy = "127.0.0.20:30000"; // kEmpty's route
 
@@ -387,7 +518,78 @@ TEST_F(WindowTest, KeyboardJoinsFiltersAndKeepsFavourites)
     Key(filter, Qt::Key_Escape);
     EXPECT_EQ(window->filterModel()->rowCount(), 10);
     EXPECT_EQ(QApplication::focusWidget(), table);
+
+    // A server asked by name is joined, and remembered in Recent, by that name.
+    Key(table, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(filter, "arena");
+    Key(filter, Qt::Key_Return);
+    Key(table, Qt::Key_Return);
+    EXPECT_EQ(Joined(), ConnectFile(kWatched));
+    EXPECT_EQ(settings.recent().front(), (Endpoint{"localhost", 27500}));
     EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+// A fresh answer for the selected server (the live scoreboard's) changes its row in place,
+// whether the window picked it or the player did: with its ping jumping about it keeps its
+// row, and it stays shown when "Hide empty" would hide it, while a refresh places other rows
+// around it. A refresh moves the window's pick to the best row; the player's row takes its
+// place in the order and the filter once the selection leaves it.
+TEST_F(WindowTest, FreshAnswersNeitherMoveNorHideTheSelectedRow)
+{
+    auto window = OpenWindow();
+    ServerSource* servers = window->source(MainWindow::Masters);
+    auto* live = window->findChild<LiveScoreboard*>();
+    QTableView* table = window->table();
+    const ServerFilterModel* view = window->filterModel();
+    const auto arrive = [servers](const QList<ServerInfo>& batch) {
+        servers->model()->apply(batch);
+        emit servers->changed();
+    };
+    QList<ServerInfo> listed;
+    for (int i = 1; i <= 12; ++i)
+        listed.append(Up(QStringLiteral("127.0.1.%1:27500").arg(i), 10 * i, 1, 8));
+    arrive(listed);
+    Key(table, Qt::Key_E, Qt::AltModifier); // Hide empty
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->filter().hideEmpty; }));
+    // The pings from the top down, but for the selected row.
+    const auto othersInOrder = [&](int selected) {
+        std::vector<int> pings;
+        for (int row = 0; row < view->rowCount(); ++row)
+            if (row != selected)
+                pings.push_back(view->index(row, ServerTableModel::Ping).data().toInt());
+        return std::is_sorted(pings.cbegin(), pings.cend());
+    };
+    std::mt19937 random(3);
+    for (const bool playersChoice : {false, true}) {
+        table->setFocus();
+        for (int i = 0; playersChoice && i < 4; ++i)
+            Key(table, Qt::Key_Down);
+        const int row = table->currentIndex().row();
+        ASSERT_EQ(row, playersChoice ? 4 : 0);
+        ServerInfo fresh = view->server(row);
+        for (int round = 1; round <= 20; ++round) {
+            fresh.ping = int(random() % 300);
+            fresh.players = round % 4 == 0 ? 0 : 1;
+            emit live->answered(fresh);
+            if (playersChoice && round % 5 == 0) // a refresh's news of other servers
+                arrive({Up(QStringLiteral("127.0.2.%1:27500").arg(round), round * 7, 1, 8),
+                        Up("127.0.1.1:27500", int(random() % 300), 1, 8)});
+            ASSERT_EQ(table->currentIndex().row(), row) << round;
+            EXPECT_EQ(view->server(row).address, fresh.address) << round;
+            EXPECT_EQ(view->index(row, ServerTableModel::Ping).data().toInt(), fresh.ping);
+            EXPECT_TRUE(othersInOrder(row)) << round;
+        }
+        ASSERT_EQ(fresh.players, 0); // hidden by "Hide empty" as soon as it is let go
+        if (playersChoice)
+            Key(table, Qt::Key_Down);
+        else
+            arrive({Up("127.0.2.99:27500", 500, 1, 8)});
+        EXPECT_TRUE(othersInOrder(-1));
+        EXPECT_EQ(Addresses(*view), Without(Addresses(*view), fresh.address));
+        if (!playersChoice) {
+            EXPECT_EQ(table->currentIndex().row(), 0);
+        }
+    }
 }
 
 // A server 200 ms away is 30 ms through a proxy 10 ms away that reports 20 ms to it. Return
@@ -472,6 +674,55 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
     window->findChild<QListWidget*>()->setCurrentRow(MainWindow::Favourites);
     EXPECT_TRUE(QTest::qWaitFor([&] { return routedPing(0) >= 30; }, 5000));
     EXPECT_EQ(files.writes.size(), 4u);
+}
+
+// The Mode and Status cells show the farm's modes and match states as its servers' rules give
+// them, and sort by them in either direction.
+TEST_F(WindowTest, ShowsAndSortsTheFarmsModesAndMatchStates)
+{
+    testing::FarmProcess farm({"--servers", "30", "--seed", "3", "--delay", "5-20"});
+    ASSERT_TRUE(farm.ready());
+    options.masters = farm.masters;
+    options.timeoutMs = 1000;
+    auto window = OpenWindow();
+    ServerSource* servers = window->source(MainWindow::Masters);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servers->model()->answered() == 30; }, 30000));
+    const ServerFilterModel* view = window->filterModel();
+    const auto rule = [](const ServerInfo& server, const QString& key) {
+        for (const auto& [name, value] : server.info)
+            if (name == key)
+                return value;
+        return QString();
+    };
+    const QRegularExpression modes("^(duel|2on2|4on4|ffa|ctf|team)$");
+    const QRegularExpression states("^(|Standby|Countdown|\\d+ min left)$");
+    QSet<QString> seen;
+    for (const auto& [column, valid] :
+         {std::pair{ServerTableModel::Mode, modes}, std::pair{ServerTableModel::Status, states}}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            window->table()->sortByColumn(column, order);
+            QStringList texts;
+            for (int row = 0; row < view->rowCount(); ++row) {
+                const ServerInfo& server = view->server(row);
+                const QString text = view->index(row, column).data().toString();
+                EXPECT_TRUE(valid.match(text).hasMatch()) << text.toStdString();
+                const QString given = column == ServerTableModel::Status
+                                          ? rule(server, "status")
+                                          : rule(server, "mode") + rule(server, "ktxmode");
+                if (!given.isEmpty()) {
+                    EXPECT_EQ(text, given);
+                }
+                texts.append(text);
+                seen.insert(text);
+            }
+            const int direction = order == Qt::AscendingOrder ? 1 : -1;
+            EXPECT_TRUE(std::is_sorted(texts.cbegin(), texts.cend(), [&](auto& a, auto& b) {
+                return direction * QString::compare(a, b, Qt::CaseInsensitive) < 0;
+            })) << texts.join(", ").toStdString();
+        }
+    }
+    for (const char* text : {"duel", "ffa", "Standby", "Countdown", ""})
+        EXPECT_TRUE(seen.contains(text)) << text;
 }
 
 // A favourite typed by name (port 27500 unless given), one whose name is not found, and the
@@ -617,6 +868,60 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
     EXPECT_EQ(settings.friends(), QStringList{"heron"});
     EXPECT_EQ(settings.proxies(), (QList<Endpoint>{{"10.0.0.2", 30000}}));
     EXPECT_EQ(settings.routeSettings(), (RouteSettings{3, 11, {}}));
+}
+
+// The preferences file keeps what the player chose and nothing else. A file of an earlier
+// version, which stored every default, loses those the dialog shows when OK is pressed
+// without a change, and the others when the window closes (forgetDefaults()); a value set
+// and then set back to its default leaves no key.
+TEST(Preferences, TheFileKeepsOnlyWhatThePlayerChose)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("servers.ini");
+    const auto bytes = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    };
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nfavourites=@Invalid()\nfriends=reed\ngameDir=\nmasters=master."
+                   "quakeworld.nu:27000, master.quakeservers.net:27000, qwmaster.fodquake.net:"
+                   "27000\nplayerName=\nspectator=false\nteam=\ntimeoutMs=1000\n\n[routes]\n"
+                   "excludedProxies=@Invalid()\nlistedProxies=127.0.0.1:30000\nmaxProxies=2\n"
+                   "thresholdMs=10\n");
+    }
+    QSettings store(path, QSettings::IniFormat);
+    BrowserSettings settings(store);
+    const QByteArray chosen =
+        "[General]\nfriends=reed\n\n[routes]\nlistedProxies=127.0.0.1:30000\n";
+    const std::pair<std::function<void()>, QByteArray> steps[] = {
+        {[&] {
+             testing::FixedChooser chooser;
+             PreferencesDialog(settings, chooser).accept();
+         },
+         "[General]\nfavourites=@Invalid()\nfriends=reed\n\n[routes]\nexcludedProxies=@Invalid()\n"
+         "listedProxies=127.0.0.1:30000\n"},
+        {[&] { settings.forgetDefaults(); }, chosen},
+        {[&] {
+             settings.setTimeoutMs(2000);
+             settings.setSpectator(true);
+             settings.setMasters({});
+         },
+         "[General]\nfriends=reed\nmasters=@Invalid()\nspectator=true\ntimeoutMs=2000\n\n[routes]\n"
+         "listedProxies=127.0.0.1:30000\n"},
+        {[&] {
+             settings.setTimeoutMs(kDefaultTimeoutMs);
+             settings.setSpectator(false);
+             settings.setMasters(BrowserSettings::defaultMasters());
+         },
+         chosen},
+    };
+    for (const auto& [step, expected] : steps) {
+        step();
+        store.sync();
+        EXPECT_EQ(bytes().toStdString(), expected.toStdString());
+    }
 }
 
 // The Friends list gathers the servers where a friend plays or watches from the other lists

@@ -1,0 +1,195 @@
+#include "browser/server_actions.h"
+
+#include "browser/join_through_menu.h"
+#include "browser/route_text.h"
+#include "browser/server_source.h"
+#include "browser/server_table_model.h"
+#include "servers/browser_settings.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace fenmarch {
+namespace {
+
+QAction* Action(const QString& text, const QList<QKeySequence>& keys, QObject* parent)
+{
+    auto* action = new QAction(text, parent);
+    action->setShortcuts(keys);
+    return action;
+}
+
+// The endpoint a server was asked as (a favourite's host name), or its address.
+std::optional<Endpoint> EndpointOf(const ServerInfo& server)
+{
+    return ParseEndpoint(server.queriedAs.isEmpty() ? server.address : server.queriedAs,
+                         kDefaultServerPort);
+}
+
+} // namespace
+
+bool IsJoinable(const ServerInfo& server)
+{
+    return !server.proxy;
+}
+
+ServerActions::ServerActions(BrowserSettings& settings, JoinFlow& joinFlow,
+                             const ServerSelection& selection, QWidget* window)
+    : QObject(window), m_settings(settings), m_joinFlow(joinFlow), m_selection(selection),
+      m_window(window)
+{
+    // The joins' keys work on the table only.
+    m_join = Action(tr("&Join"), {Qt::Key_Return, Qt::Key_Enter}, this);
+    m_join->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_join, &QAction::triggered, this,
+            [this] { joinSelected(m_settings.spectator(), std::nullopt); });
+    m_joinSpectator = Action(tr("Join as S&pectator"), {Qt::SHIFT | Qt::Key_Return}, this);
+    m_joinSpectator->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_joinSpectator, &QAction::triggered, this,
+            [this] { joinSelected(true, std::nullopt); });
+    m_joinDirectly =
+        Action(tr("Join &Directly"), {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}, this);
+    m_joinDirectly->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_joinDirectly, &QAction::triggered, this,
+            [this] { joinSelected(m_settings.spectator(), ProxyRoute()); });
+    m_joinThrough = new JoinThroughMenu([this] { return joinThroughChoices(); }, window);
+    connect(m_joinThrough, &JoinThroughMenu::chosen, this,
+            [this](const ProxyRoute& route) { joinSelected(m_settings.spectator(), route); });
+    m_addFavourite = Action(tr("Add to &Favourites"), {Qt::CTRL | Qt::Key_D}, this);
+    connect(m_addFavourite, &QAction::triggered, this, &ServerActions::addSelectedToFavourites);
+    m_remove = Action(tr("&Remove from Favourites"), {Qt::Key_Delete}, this);
+    m_remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_remove, &QAction::triggered, this, &ServerActions::removeSelected);
+    m_excludeProxy = new QAction(tr("E&xclude Proxy"), this);
+    m_excludeProxy->setCheckable(true);
+    connect(m_excludeProxy, &QAction::triggered, this, [this](bool excluded) {
+        if (const std::optional<ServerAddress> proxy = selectedProxy())
+            setProxyExcluded(*proxy, excluded);
+    });
+}
+
+void ServerActions::addTo(QMenu* menu) const
+{
+    menu->addActions({m_join, m_joinSpectator, m_joinDirectly});
+    menu->addMenu(m_joinThrough);
+    menu->addSeparator();
+    menu->addActions({m_addFavourite, m_remove, m_excludeProxy});
+}
+
+QList<QAction*> ServerActions::tableActions() const
+{
+    return {m_join, m_joinSpectator, m_joinDirectly, m_remove};
+}
+
+void ServerActions::update()
+{
+    const ServerInfo* server = m_selection.selectedServer();
+    const ServerSelection::OwnList list = m_selection.selectedList();
+    const bool joinable = server && IsJoinable(*server);
+    for (QAction* join : {m_join, m_joinSpectator, m_joinDirectly, m_joinThrough->menuAction()})
+        join->setEnabled(joinable);
+    const std::optional<ServerAddress> proxy = selectedProxy();
+    m_excludeProxy->setEnabled(proxy.has_value());
+    m_excludeProxy->setChecked(selectedProxyExcluded());
+    m_addFavourite->setEnabled(server && list != ServerSelection::OwnList::Favourites);
+    m_remove->setEnabled(server && list != ServerSelection::OwnList::None);
+    m_remove->setText(list == ServerSelection::OwnList::Recent ? tr("&Remove from Recent")
+                                                               : tr("&Remove from Favourites"));
+}
+
+bool ServerActions::join(const JoinRequest& request)
+{
+    if (!m_joinFlow.join(m_window, request))
+        return false;
+    const ProxyRoute& route = request.route;
+    const QString ping = route.totalPing < 0 ? tr("ping unknown") : PingText(route.totalPing);
+    const QString way = route.isEmpty() ? tr("directly")
+                                        : tr("through %1 (%2)").arg(ProxyList(route.proxies), ping);
+    emit statusMessage(tr("%1 handed to the launcher, %2.").arg(request.server.toString(), way));
+    emit joined();
+    return true;
+}
+
+void ServerActions::joinSelected(bool spectator, const std::optional<ProxyRoute>& route)
+{
+    const ServerInfo* server = m_selection.selectedServer();
+    const std::optional<Endpoint> endpoint = server ? EndpointOf(*server) : std::nullopt;
+    if (!endpoint || !IsJoinable(*server))
+        return;
+    const ServerRoute* shown = m_selection.selectedRoute();
+    const ProxyRoute taken = route ? *route : shown ? shown->chosen() : ProxyRoute();
+    join({*endpoint, server->address, spectator, taken});
+}
+
+QList<RouteChoice> ServerActions::joinThroughChoices() const
+{
+    const ServerInfo* server = m_selection.selectedServer();
+    const std::optional<ServerAddress> address =
+        server && IsJoinable(*server) ? NumericAddress(server->address) : std::nullopt;
+    if (!address)
+        return {};
+    return JoinThroughChoices(*address, m_selection.selectedRoute(),
+                              m_selection.routeSource()->routeGraph(), m_settings.routeSettings(),
+                              yourProxies());
+}
+
+QList<ServerAddress> ServerActions::yourProxies() const
+{
+    QList<ServerAddress> proxies;
+    for (const Endpoint& proxy : m_settings.proxies()) {
+        std::optional<ServerAddress> address = NumericAddress(proxy);
+        if (!address)
+            address = m_selection.routeSource()->proxyAddress(proxy.toString());
+        if (address && !proxies.contains(*address))
+            proxies.append(*address);
+    }
+    return proxies;
+}
+
+std::optional<ServerAddress> ServerActions::selectedProxy() const
+{
+    const ServerInfo* server = m_selection.selectedServer();
+    return server && server->proxy ? NumericAddress(server->address) : std::nullopt;
+}
+
+bool ServerActions::selectedProxyExcluded() const
+{
+    const std::optional<ServerAddress> proxy = selectedProxy();
+    return proxy && m_settings.routeSettings().excluded.contains(*proxy);
+}
+
+void ServerActions::setProxyExcluded(ServerAddress proxy, bool excluded)
+{
+    m_settings.setProxyExcluded(proxy, excluded);
+    emit routeSettingsChanged();
+    emit statusMessage(
+        excluded ? tr("%1 is left out of every route; the preferences can include it again.")
+                       .arg(proxy.toString())
+                 : tr("%1 may be on routes again.").arg(proxy.toString()));
+}
+
+void ServerActions::addSelectedToFavourites()
+{
+    const ServerInfo* server = m_selection.selectedServer();
+    if (!server)
+        return;
+    if (const std::optional<Endpoint> endpoint = EndpointOf(*server))
+        emit favouriteChosen(*endpoint, *server);
+}
+
+void ServerActions::removeSelected()
+{
+    const ServerInfo* server = m_selection.selectedServer();
+    const ServerSelection::OwnList list = m_selection.selectedList();
+    if (!server || list == ServerSelection::OwnList::None)
+        return;
+    if (const std::optional<Endpoint> endpoint = EndpointOf(*server)) {
+        if (list == ServerSelection::OwnList::Favourites)
+            m_settings.removeFavourite(*endpoint);
+        else
+            m_settings.removeRecent(*endpoint);
+    }
+    emit removed(ServerTableModel::keyOf(*server));
+}
+
+} // namespace fenmarch
