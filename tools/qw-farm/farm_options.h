@@ -19,6 +19,9 @@ struct FarmOptions {
     int delayMinMs = 5;
     int delayMaxMs = 150;
     std::vector<int> delaysMs; // exact delays of the first servers, before --delay's range
+    // Every server answers its successive pings after its delay plus these in turn, from the
+    // first again after the last; status replies keep the delay alone.
+    std::vector<int> pingJitterMs;
     int silentPercent = 0;
     int lifetimeSeconds = 600;
     // For the engine's own tests:
@@ -39,7 +42,12 @@ struct FarmOptions {
     int proxyReportMaxMs = 80;
     // After this many seconds one more player, "latecomer", is on every server; 0: never.
     int joiningPlayerSeconds = 0;
+    bool help = false;    // --help: print FarmUsage() and end
+    bool version = false; // --version: print the version and end
 };
+
+// What --help prints: every option, with its default.
+const char* FarmUsage();
 
 // Reads the arguments after the program name; nullopt with a message on a bad one.
 std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& arguments,
