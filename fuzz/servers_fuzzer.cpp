@@ -6,10 +6,16 @@
 // nor spectators, that every text is readable ASCII, and that the command line's JSON for the
 // result is valid. A proxy's ping list also becomes a route graph, whose every route must be
 // one a player can take, and whose routes offered for a server come fastest first, each as the
-// graph measures it, the first no slower than the best one.
+// graph measures it, the first no slower than the best one. QTV: stream lines of a status
+// reply, a `qtvusers` answer and a relay's SOURCELIST answer keep their bounds, readable
+// texts and only addresses that are checked qtvplay targets; a QTV link gives a connect file
+// whose qtvplay line holds nothing but that target.
 
+#include "servers/connect_file.h"
 #include "servers/ping_status.h"
+#include "servers/qtv_source_list.h"
 #include "servers/quake_text.h"
+#include "servers/qw_link.h"
 #include "servers/route_finder.h"
 #include "servers/server_json.h"
 #include "servers/server_replies.h"
@@ -19,6 +25,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +61,26 @@ void CheckMasterReply(const QByteArray& datagram, bool fromLoopback)
     }
 }
 
+// Kept streams within bounds, with readable texts and addresses that are qtvplay targets.
+void CheckStreams(const ServerInfo& info)
+{
+    Check(info.streams.size() <= kMaxStreamsKept && info.streamCount >= info.streams.size());
+    qsizetype viewers = 0;
+    for (const QtvStream& stream : info.streams) {
+        Check(stream.id >= 0 && stream.viewers >= 0);
+        Check(ReadableQuakeText(stream.rawTitle) == stream.title);
+        CheckReadable(stream.title);
+        const std::optional<QtvTarget> target = QtvTarget::parse(stream.address);
+        Check(stream.address.isEmpty() || (target && target->toString() == stream.address));
+        for (const QtvViewer& viewer : stream.viewerList) {
+            Check(ReadableQuakeText(viewer.rawName) == viewer.name);
+            CheckReadable(viewer.name);
+        }
+        viewers += stream.viewerList.size();
+    }
+    Check(viewers <= kMaxViewersKept);
+}
+
 void CheckStatusReply(const QByteArray& datagram)
 {
     ServerInfo info;
@@ -70,9 +97,11 @@ void CheckStatusReply(const QByteArray& datagram)
         spectators += player.spectator;
     }
     const bool allKept = info.playerList.size() < kMaxClientsKept;
-    Check(info.proxy ? info.players + info.spectators == 0 && info.mode == "proxy"
-          : allKept  ? info.players == players && info.spectators == spectators
-                     : info.players >= players && info.spectators >= spectators);
+    Check(!(info.proxy && info.relay));
+    Check(info.proxy || info.relay
+              ? info.players + info.spectators == 0 && info.mode == (info.proxy ? "proxy" : "qtv")
+          : allKept ? info.players == players && info.spectators == spectators
+                    : info.players >= players && info.spectators >= spectators);
     Check(info.maxPlayers >= 0 && info.maxSpectators >= 0);
     Check(ReadableQuakeText(info.rawName) == info.name);
     CheckReadable(info.name);
@@ -86,9 +115,54 @@ void CheckStatusReply(const QByteArray& datagram)
         CheckReadable(player.name);
         CheckReadable(player.team);
     }
+    CheckStreams(info);
     info.status = ServerStatus::Up;
     QJsonParseError error;
     Check(QJsonDocument::fromJson(ServerJsonLine(info), &error).isObject());
+}
+
+// The same bytes as a `qtvusers` answer to a server with streams.
+void CheckQtvUsersReply(const QByteArray& datagram)
+{
+    ServerInfo info;
+    const QByteArray streams = "\xFF\xFF\xFF\xFFn\\hostname\\x\nqtv 1 \"a\" \"3@h:1\" 1\n"
+                               "qtv 2 \"b\" \"\" 0\nqtv 3 \"c\" \"\" 0\n";
+    Check(ParseStatusReply(streams, &info) && info.streams.size() == 3);
+    if (!ParseQtvUsersReply(datagram, &info))
+        return;
+    CheckStreams(info);
+    info.status = ServerStatus::Up;
+    Check(QJsonDocument::fromJson(ServerJsonLine(info)).isObject());
+}
+
+void CheckSourceList(const QByteArray& text)
+{
+    const Endpoint relay{QStringLiteral("192.0.2.9"), 28000};
+    const QtvSourceList list = ParseQtvSourceList(text, relay);
+    Check(list.sources.size() <= kMaxQtvSourcesKept && list.sourceCount >= list.sources.size());
+    for (const QtvSource& source : list.sources) {
+        Check(source.address == QString::number(source.id) + "@192.0.2.9:28000");
+        Check(ReadableQuakeText(source.rawTitle) == source.title);
+        CheckReadable(source.title + source.upstream);
+    }
+    CheckReadable(list.message);
+    Check(QJsonDocument::fromJson(WithSourceFields(R"({"address":"192.0.2.9:28000"})", list))
+              .isObject());
+}
+
+// The bytes as a QTV link's target: a target that is taken is written alone on its line.
+void CheckWatchLink(const QByteArray& bytes)
+{
+    const std::optional<QtvTarget> target = ParseQwWatchLink(
+        QStringLiteral("qw://") + QString::fromLatin1(bytes) + QStringLiteral("/qtvplay"));
+    if (!target)
+        return;
+    Check(QtvTarget::parse(target->toString()) == target);
+    const QByteArray file = WatchFileBytes({}, *target);
+    const QByteArray line = file.sliced(file.lastIndexOf("qtvplay "));
+    Check(line == "qtvplay " + target->toString().toLatin1() + "\r\n");
+    for (const char c : target->toString().toLatin1())
+        Check(std::isalnum(static_cast<unsigned char>(c)) || QByteArrayView(".-_:@").contains(c));
 }
 
 // The first eight addresses of the list are proxies as well as servers, with their entry's
@@ -161,5 +235,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckStatusReply(marker + "n" + bytes);
     CheckPingStatusReply(bytes);
     CheckPingStatusReply(marker + "n" + bytes);
+    CheckStatusReply(marker + "n\\hostname\\x\nqtv " + bytes);
+    CheckQtvUsersReply(marker + "n" + bytes);
+    CheckQtvUsersReply(marker + "nqtvusers " + bytes);
+    CheckSourceList(bytes);
+    CheckSourceList("QTVSV 1\nASOURCE: " + bytes);
+    CheckWatchLink(bytes);
     return 0;
 }

@@ -2,7 +2,8 @@
 # Checks the installed desktop integration and the Debian package of a built tree:
 # installs into a scratch prefix, validates the .desktop entry and the AppStream metainfo,
 # checks that every icon is in place, and that the metainfo release and the package carry
-# the version of the project() line in the top-level CMakeLists.txt.
+# the version of the project() line in the top-level CMakeLists.txt, and that the package asks
+# for the location library, the flags and (recommended) the location data.
 # Usage: check-packaging.sh <source-dir> <build-dir>
 # A validator or package tool that is not installed skips its own step; the other checks
 # still run, and the script then exits 77 (skipped) unless a check failed.
@@ -112,6 +113,13 @@ if [ -n "$deb" ]; then
     fail "package version '$package_version' is not the project version '$version'"
   [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
   [[ $depends == *libqt6widgets6* ]] || fail "the package does not depend on Qt: $depends"
+  for needed in libloc1 famfamfam-flag-png; do
+    [[ ", $depends," == *", $needed"[,\ ]* ]] || fail "the package does not depend on $needed: $depends"
+  done
+  recommends=$(dpkg-deb -f "$deb" Recommends)
+  for wanted in libloc-database location; do
+    [[ ", $recommends," == *", $wanted"[,\ ]* ]] || fail "the package does not recommend $wanted: $recommends"
+  done
   for program in fenmarch fenmarch-servers; do
     grep -q " \./usr/bin/$program\$" <<<"$contents" || fail "the package holds no /usr/bin/$program"
   done

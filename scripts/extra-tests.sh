@@ -3,7 +3,7 @@
 #  1. everything built with AddressSanitizer and UndefinedBehaviorSanitizer in a second
 #     build directory, and every unit and offscreen GUI test run there: any sanitizer report
 #     or leak from the launcher's code fails it;
-#  2. when clang is there, the three libFuzzer targets built and each run for a while; an
+#  2. when clang is there, the four libFuzzer targets built and each run for a while; an
 #     input that crashes one is kept and fails it (add it to tests/faults as a test).
 #
 # Usage: scripts/extra-tests.sh [--asan-dir DIR] [--fuzz-dir DIR] [--fuzz-seconds N]
@@ -56,10 +56,10 @@ if [ "$run_fuzz" = 1 ]; then
   echo "== Fuzz targets in $fuzz_dir"
   cmake -S "$root" -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DFENMARCH_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$fuzz_dir" --target fuzz_settings fuzz_gamespy fuzz_servers -j "$jobs"
+  cmake --build "$fuzz_dir" --target fuzz_settings fuzz_gamespy fuzz_servers fuzz_location -j "$jobs"
 
   mkdir -p "$fuzz_dir/crashes"
-  for target in settings gamespy servers; do
+  for target in settings gamespy servers location; do
     # New inputs go to a scratch corpus; the committed seeds are only read.
     work=$(mktemp -d)
     echo "== fuzz_$target for ${fuzz_seconds}s"

@@ -5,10 +5,12 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
+  libloc-dev libloc-database famfamfam-flag-png
   libgtest-dev
   xvfb xauth xdotool x11-utils
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev
+  dbus
   clang libclang-rt-14-dev libxtst-dev
 )
 

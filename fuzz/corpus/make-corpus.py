@@ -96,6 +96,15 @@ SERVERS = {
     "master-loopback": b"\xff\xff\xff\xffd\n" + entry("127.0.0.1", 27500)
                        + entry("127.255.255.254", 1) + entry("128.0.0.1", 27500),
     "pingstatus": PINGSTATUS,
+    "status-qtv": b"\xff\xff\xff\xffn\\hostname\\Fen\\*version\\MVDSV 0.35\n"
+                  b'1 0 0 999 "Alice" "" 4 4 "blue"\n'
+                  b'qtv 1 "Fen QTV" "3@127.0.0.1:28000" 2\nqtv 2 "Final: a vs b" "" 0\n\x00',
+    "status-relay": b"\xff\xff\xff\xffn\\*version\\QTVGO 1.15\\hostname\\Reedbed QTV\n\x00",
+    "qtvusers": b"\xff\xff\xff\xffnqtvusers 1 \"bob\" \"\xe1nn\"\nqtvusers 2\n\x00",
+    "sourcelist": b"QTVSV 1.3\nASOURCE: 1:  tcp:10.0.0.1:27500: Final: reed vs heron\n"
+                  b"ASOURCE:   12:   tcp:h:1:   Practice\n\n",
+    "sourcelist-error": b"QTVSV 1.3\nPERROR: authentication failure\n\n",
+    "qtv-link": b"file:cup-final.mvd@qtv.example.net:28000",
     "pingstatus-junk": PINGSTATUS[:13] + ping("203.0.113.9", 27500, -1) + ping("0.1.2.3", 1, 5)
                        + ping("192.0.2.5", 0, 5) + b"\xff\xff" + ping("192.0.2.40", 65535, 32767)[:5],
 }

@@ -21,6 +21,7 @@ struct BrowserOptions {
     QString gameDir;              // --game-dir DIR
     QString link;                 // a qw:// link (any argument that is not an option), unchecked
     bool routes = false;          // --routes: with --list, each server's route through proxies
+    bool qtvSources = false;      // --qtv-sources: with --list, each relay's streams from itself
     bool help = false;            // --help: print BrowserUsage() and end
     bool version = false;         // --version: print BrowserVersion() and end
 };

@@ -35,6 +35,25 @@ QByteArray WithoutConnectCommand(QByteArray text)
     return text;
 }
 
+// The name, team and spectator lines.
+QByteArray PlayerLines(const ConnectPlayer& player)
+{
+    QByteArray bytes;
+    const QByteArray name = ConnectFileText(player.name, kMaxNameBytes);
+    const QByteArray team = ConnectFileText(player.team, kMaxTeamBytes);
+    if (!name.isEmpty())
+        bytes += "name \"" + name + "\"\r\n";
+    if (!team.isEmpty())
+        bytes += "team \"" + team + "\"\r\n";
+    return bytes + (player.spectator ? "spectator \"1\"\r\n" : "spectator \"0\"\r\n");
+}
+
+// The rest of the route after its first proxy, and no other proxy chain of the client's.
+QByteArray RouteLines(const ProxyRoute& route)
+{
+    return "setinfo prx \"" + ConsoleSafe(route.prxValue()) + "\"\r\ncl_proxyaddr \"\"\r\n";
+}
+
 } // namespace
 
 QByteArray ConnectFileText(const QString& text, qsizetype maxBytes)
@@ -45,19 +64,15 @@ QByteArray ConnectFileText(const QString& text, qsizetype maxBytes)
 QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address,
                             const ProxyRoute& route)
 {
-    QByteArray bytes;
-    const QByteArray name = ConnectFileText(player.name, kMaxNameBytes);
-    const QByteArray team = ConnectFileText(player.team, kMaxTeamBytes);
-    if (!name.isEmpty())
-        bytes += "name \"" + name + "\"\r\n";
-    if (!team.isEmpty())
-        bytes += "team \"" + team + "\"\r\n";
-    bytes += player.spectator ? "spectator \"1\"\r\n" : "spectator \"0\"\r\n";
-    bytes += "setinfo prx \"" + ConsoleSafe(route.prxValue()) + "\"\r\n";
-    bytes += "cl_proxyaddr \"\"\r\n";
     const QString first = route.isEmpty() ? address : route.firstHop().toString();
-    bytes += "connect " + ConsoleSafe(first) + "\r\n";
-    return bytes;
+    return PlayerLines(player) + RouteLines(route) + "connect " + ConsoleSafe(first) + "\r\n";
+}
+
+QByteArray WatchFileBytes(const ConnectPlayer& player, const QtvTarget& target)
+{
+    // The target's characters are all console-safe already; ConsoleSafe() guards the rule.
+    return PlayerLines(player) + RouteLines({}) + "qtvplay " + ConsoleSafe(target.toString()) +
+           "\r\n";
 }
 
 } // namespace fenmarch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "servers/qtv_target.h"
 #include "servers/route_finder.h"
 
 #include <QByteArray>
@@ -36,5 +37,11 @@ QByteArray ConnectFileText(const QString& text, qsizetype maxBytes);
 // A route's addresses are numeric; the launcher's "IP:" box shows what follows "connect".
 QByteArray ConnectFileBytes(const ConnectPlayer& player, const QString& address,
                             const ProxyRoute& route = {});
+
+// The bytes of id1/GameSpy.cfg for watching `target` on QTV: the player lines, `setinfo prx ""`
+// and `cl_proxyaddr ""` as for a direct join (a stream is watched directly), then
+//   qtvplay <target>                   "3@host:port" or "file:name.mvd@host:port"
+// in place of the connect command, which the file then lacks.
+QByteArray WatchFileBytes(const ConnectPlayer& player, const QtvTarget& target);
 
 } // namespace fenmarch

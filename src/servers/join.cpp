@@ -1,6 +1,7 @@
 #include "servers/join.h"
 
 #include "platform/file_replacer.h"
+#include "platform/game_command_pipe.h"
 #include "platform/path_mapping.h"
 #include "platform/program_runner.h"
 
@@ -13,11 +14,11 @@
 namespace fenmarch {
 namespace {
 
-bool Fail(QString* error, const QString& message)
+std::nullopt_t Fail(QString* error, const QString& message)
 {
     if (error)
         *error = message;
-    return false;
+    return std::nullopt;
 }
 
 // MapPath keeps the exact name when it exists and otherwise matches letter case, the same
@@ -37,13 +38,29 @@ QString FindId1Directory(const QString& gameDir)
     return QFileInfo(id1).isDir() ? id1 : QString();
 }
 
-ServerJoiner::ServerJoiner(FileReplacer& files, ProgramRunner& programs, QString launcher)
-    : m_files(files), m_programs(programs), m_launcher(std::move(launcher))
+ServerJoiner::ServerJoiner(FileReplacer& files, ProgramRunner& programs, QString launcher,
+                           GameCommandPipe* runningGame)
+    : m_files(files), m_programs(programs), m_launcher(std::move(launcher)),
+      m_runningGame(runningGame)
 {
 }
 
-bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, const QString& address,
-                        const ProxyRoute& route, QString* error) const
+std::optional<JoinWay> ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player,
+                                          const QString& address, const ProxyRoute& route,
+                                          QString* error, QString* pipeRefusal) const
+{
+    return handOver(gameDir, ConnectFileBytes(player, address, route), error, pipeRefusal);
+}
+
+std::optional<JoinWay> ServerJoiner::watch(const QString& gameDir, const ConnectPlayer& player,
+                                           const QtvTarget& target, QString* error,
+                                           QString* pipeRefusal) const
+{
+    return handOver(gameDir, WatchFileBytes(player, target), error, pipeRefusal);
+}
+
+std::optional<JoinWay> ServerJoiner::handOver(const QString& gameDir, const QByteArray& bytes,
+                                              QString* error, QString* pipeRefusal) const
 {
     const QString id1 = FindId1Directory(gameDir);
     if (id1.isEmpty())
@@ -52,12 +69,20 @@ bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, con
                                .arg(QDir::toNativeSeparators(gameDir)));
 
     const QString file = Mapped(QDir(id1).filePath(QStringLiteral("GameSpy.cfg")));
-    const QByteArray bytes = ConnectFileBytes(player, address, route);
     std::string reason;
     if (!m_files.Replace(file.toStdString(), std::string_view(bytes.data(), bytes.size()), &reason))
         return Fail(error,
                     QStringLiteral("Cannot write %1: %2")
                         .arg(QDir::toNativeSeparators(file), QString::fromStdString(reason)));
+
+    if (m_runningGame) {
+        // The file's lines end in CR LF; the game's pipe takes one command a line.
+        const QByteArray commands = QByteArray(bytes).replace("\r\n", "\n");
+        if (m_runningGame->Send(std::string_view(commands.data(), commands.size()), &reason))
+            return JoinWay::SentToGame;
+        if (pipeRefusal)
+            *pipeRefusal = QString::fromStdString(reason);
+    }
 
     // The launcher hands its own arguments to the game, so a plain game start runs the connect
     // file. The game opens it by its exact name, hence the spelling found on disk.
@@ -66,7 +91,7 @@ bool ServerJoiner::join(const QString& gameDir, const ConnectPlayer& player, con
         return Fail(error,
                     QStringLiteral("Cannot start the launcher %1: %2")
                         .arg(QDir::toNativeSeparators(m_launcher), QString::fromStdString(reason)));
-    return true;
+    return JoinWay::StartedLauncher;
 }
 
 } // namespace fenmarch

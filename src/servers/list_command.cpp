@@ -1,6 +1,7 @@
 #include "servers/list_command.h"
 
 #include "servers/browser_settings.h"
+#include "servers/qtv_source_list.h"
 #include "servers/server_json.h"
 #include "servers/server_query.h"
 
@@ -48,6 +49,35 @@ private:
     bool m_shown = false;
 };
 
+// Asks every relay of `lines` for its streams, all at once, and adds them to its line.
+template <typename Line> void AddSources(QList<Line>& lines)
+{
+    QtvSourceLists lists;
+    QHash<QString, QtvSourceList> answers; // by relay
+    int asked = 0;
+    for (const Line& line : lines) {
+        const std::optional<Endpoint> relay = ParseEndpoint(line.address, 0);
+        if (line.relay && relay && !answers.contains(line.address)) {
+            answers.insert(line.address, {});
+            ++asked;
+            lists.ask(*relay);
+        }
+    }
+    QEventLoop loop;
+    QObject::connect(&lists, &QtvSourceLists::listed,
+                     [&](const Endpoint& relay, const QtvSourceList& list) {
+                         answers[relay.toString()] = list;
+                         if (--asked == 0)
+                             loop.quit();
+                     });
+    if (asked > 0)
+        loop.exec();
+    for (Line& line : lines) {
+        if (line.relay)
+            line.json = WithSourceFields(line.json, answers.value(line.address));
+    }
+}
+
 } // namespace
 
 int RunListCommand(const BrowserOptions& options)
@@ -73,12 +103,14 @@ int RunListCommand(const BrowserOptions& options)
     QEventLoop loop;
     ProgressLine progress;
     int mastersAnswered = 0;
-    // Lines held back: the timed-out servers', and with --routes every line, which is
-    // written as its server arrives and completed with its route at the end.
+    // Lines held back: the timed-out servers', with --routes every line, which is completed
+    // with its route at the end, and with --qtv-sources the relays', completed with their
+    // streams.
     struct Line {
         QByteArray json;
         QString address;
         bool proxy = false;
+        bool relay = false;
     };
     QList<Line> answered;
     QList<Line> timedOut;
@@ -93,8 +125,9 @@ int RunListCommand(const BrowserOptions& options)
         // Answers are printed as they come; the timed-out ones follow at the end. A name
         // that cannot be resolved was reported on standard error (sourceFailed).
         for (const ServerInfo& server : servers) {
-            const Line line{ServerJsonLine(server), server.address, server.proxy};
-            if (server.status == ServerStatus::Up && options.routes)
+            const Line line{ServerJsonLine(server), server.address, server.proxy, server.relay};
+            if (server.status == ServerStatus::Up &&
+                (options.routes || (options.qtvSources && server.relay)))
                 answered.append(line);
             else if (server.status == ServerStatus::Up)
                 Print(stdout, line.json + '\n');
@@ -116,6 +149,8 @@ int RunListCommand(const BrowserOptions& options)
     query.start(request);
     loop.exec();
     progress.clear();
+    if (options.qtvSources)
+        AddSources(answered);
 
     for (const Line& line : answered + timedOut) {
         RouteFields fields = routes.value(line.address);

@@ -20,11 +20,12 @@ std::optional<LinkRole> RoleOfPath(QStringView path)
     return std::nullopt;
 }
 
+constexpr QStringView kScheme = u"qw://";
+
 } // namespace
 
 std::optional<QwLink> ParseQwLink(QStringView link)
 {
-    constexpr QStringView kScheme = u"qw://";
     if (!link.startsWith(kScheme, Qt::CaseInsensitive))
         return std::nullopt;
     const QStringView rest = link.mid(kScheme.size());
@@ -35,6 +36,16 @@ std::optional<QwLink> ParseQwLink(QStringView link)
     if (!server || !role)
         return std::nullopt;
     return QwLink{*server, *role};
+}
+
+std::optional<QtvTarget> ParseQwWatchLink(QStringView link)
+{
+    constexpr QStringView kPath = u"/qtvplay";
+    if (!link.startsWith(kScheme, Qt::CaseInsensitive) ||
+        !link.endsWith(kPath, Qt::CaseInsensitive))
+        return std::nullopt;
+    return QtvTarget::parse(
+        link.sliced(kScheme.size(), link.size() - kScheme.size() - kPath.size()), kDefaultQtvPort);
 }
 
 } // namespace fenmarch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "servers/endpoint.h"
+#include "servers/qtv_target.h"
 
 #include <QStringView>
 
@@ -23,5 +24,11 @@ struct QwLink {
 // The host holds only letters, digits, '.', '-' and '_'; the port is 1 to 65535. Anything
 // else, a QTV link such as "qw://2@qtv.example.org:28000/qtvplay" among them, gives nullopt.
 std::optional<QwLink> ParseQwLink(QStringView link);
+
+// Reads a QTV link as web lists write it: "qw://<streamid>@host[:port]/qtvplay" watches that
+// stream, "qw://file:<name>.mvd@host[:port]/qtvplay" plays a demo recorded on that relay; the
+// scheme and path in any letter case, port 28000 when none is given, the rest as QtvTarget
+// reads it. Anything else, server links among them, gives nullopt.
+std::optional<QtvTarget> ParseQwWatchLink(QStringView link);
 
 } // namespace fenmarch

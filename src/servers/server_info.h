@@ -26,6 +26,26 @@ struct PlayerInfo {
     bool bot = false;
 };
 
+// A viewer of a QTV stream, from the server's `qtvusers` answer.
+struct QtvViewer {
+    QString name;       // readable
+    QByteArray rawName; // as the server sent it, for the game's coloured characters
+    friend bool operator==(const QtvViewer&, const QtvViewer&) = default;
+};
+
+// A QTV stream that carries a server's game, from its status reply.
+struct QtvStream {
+    int id = 0;          // the server's number for the stream, which its qtvusers lines give too
+    QString title;       // readable
+    QByteArray rawTitle; // as the server sent it
+    // "<streamid>@<host>:<port>" as QtvTarget::parse() reads it, so a checked qtvplay target;
+    // empty when the relay gave none or the server's text is not one.
+    QString address;
+    int viewers = 0;             // as the status reply counts them
+    QList<QtvViewer> viewerList; // from qtvusers, when it answered
+    friend bool operator==(const QtvStream&, const QtvStream&) = default;
+};
+
 enum class ServerStatus {
     Waiting,    // listed, no answer yet
     Up,         // answered its status query
@@ -56,12 +76,18 @@ struct ServerInfo {
     QString gameDir;       // "*gamedir", empty when not given
     QString version;       // "*version"
     // The kind of game, lower-case: the "mode" or "ktxmode" rule, else derived ("duel",
-    // "ffa", "2on2", "4on4", "team", "ctf"); "proxy" for a proxy; empty until answered.
+    // "ffa", "2on2", "4on4", "team", "ctf"); "proxy" for a proxy, "qtv" for a QTV relay; empty
+    // until answered.
     QString mode;
     QString matchStatus; // the "status" rule as given ("Standby", "12 min left"...), or empty
     bool proxy = false;  // a proxy that forwards players to servers, not a game server
+    // A QTV relay ("*version" beginning "QTV"): it passes streams on to viewers and is no game
+    // server; its mode is "qtv" and its clients count neither as players nor as spectators.
+    bool relay = false;
     QList<std::pair<QString, QString>> info; // the serverinfo in reply order, readable
     QList<PlayerInfo> playerList;            // the clients in reply order
+    QList<QtvStream> streams; // the QTV streams in reply order (newest first), the first kept
+    int streamCount = 0;      // every stream line, even those past the ones kept
 };
 
 } // namespace fenmarch

@@ -56,6 +56,46 @@ QString StatusText(ServerStatus status)
     return QStringLiteral("waiting");
 }
 
+QByteArray NullOr(const QString& text)
+{
+    return text.isEmpty() ? QByteArray("null") : Quoted(text);
+}
+
+QByteArray StreamsJson(const QList<QtvStream>& streams)
+{
+    QByteArray json = "[";
+    for (const QtvStream& stream : streams) {
+        QByteArray names = "[";
+        for (const QtvViewer& viewer : stream.viewerList)
+            names += (names.size() > 1 ? "," : "") + Quoted(viewer.name);
+        json += (json.size() > 1 ? "," : "") + JsonObject()
+                                                   .add("id", stream.id)
+                                                   .add("title", stream.title)
+                                                   .add("address", NullOr(stream.address))
+                                                   .add("viewers", stream.viewers)
+                                                   .add("viewerNames", names + ']')
+                                                   .text();
+    }
+    return json + ']';
+}
+
+const char* SourceStatusText(QtvSourceList::Status status)
+{
+    switch (status) {
+    case QtvSourceList::Status::Listed:
+        return "listed";
+    case QtvSourceList::Status::PasswordNeeded:
+        return "password";
+    case QtvSourceList::Status::Refused:
+        return "refused";
+    case QtvSourceList::Status::CutShort:
+        return "cut";
+    case QtvSourceList::Status::Failed:
+        break;
+    }
+    return "failed";
+}
+
 QByteArray RouteJson(const ProxyRoute& route)
 {
     if (route.isEmpty())
@@ -75,6 +115,22 @@ QByteArray WithRouteFields(QByteArray line, const RouteFields& fields)
         line += ",\"pingEntries\":" +
                 (fields.pingEntries ? QByteArray::number(*fields.pingEntries) : "null");
     return line + ",\"route\":" + RouteJson(fields.route) + '}';
+}
+
+QByteArray WithSourceFields(QByteArray line, const QtvSourceList& sources)
+{
+    QByteArray json = "[";
+    for (const QtvSource& source : sources.sources)
+        json += (json.size() > 1 ? "," : "") + JsonObject()
+                                                   .add("id", source.id)
+                                                   .add("title", source.title)
+                                                   .add("upstream", source.upstream)
+                                                   .add("address", source.address)
+                                                   .text();
+    line.chop(1); // the closing brace
+    return line + ",\"sources\":" + json +
+           "],\"sourcesStatus\":" + Quoted(QLatin1String(SourceStatusText(sources.status))) +
+           ",\"sourcesMessage\":" + NullOr(sources.message) + '}';
 }
 
 QByteArray ServerJsonLine(const ServerInfo& server)
@@ -113,8 +169,10 @@ QByteArray ServerJsonLine(const ServerInfo& server)
         .add("maxSpectators", server.maxSpectators)
         .add("gameDir", server.gameDir)
         .add("proxy", server.proxy)
+        .add("relay", server.relay)
         .add("info", info)
         .add("playerList", players)
+        .add("qtv", StreamsJson(server.streams))
         .text();
 }
 

@@ -4,6 +4,7 @@
 #include "servers/ping_status.h"
 #include "servers/route_tracker.h"
 #include "servers/server_replies.h"
+#include "servers/viewer_asks.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -45,11 +46,12 @@ constexpr int kMaxServers = 50000;
 constexpr qint64 kRoutesIntervalMs = 100;
 
 const QByteArray kMasterQuery = QByteArrayLiteral("c\n");
-// Serverinfo, players, spectators and the team field; servers that do not know the flags
-// answer as to a plain "status".
-const QByteArray kStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFstatus 23\n");
+// Servers that do not know the flags answer as to a plain "status".
+const QByteArray kStatusQuery =
+    "\xFF\xFF\xFF\xFFstatus " + QByteArray::number(kStatusQueryFlags) + '\n';
 const QByteArray kPingQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFk\n");
 const QByteArray kPingStatusQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFpingstatus");
+const QByteArray kViewersQuery = QByteArrayLiteral("\xFF\xFF\xFF\xFFqtvusers");
 constexpr QByteArrayView kMasterReplyStart("\xFF\xFF\xFF\xFF"
                                            "d");
 
@@ -75,8 +77,9 @@ struct ServerQuery::Private {
     struct Server {
         ServerInfo info;
         ServerAddress address;
-        // Querying its status, then perhaps Pinging to time an ambiguous reply, then Done.
-        enum State { Querying, Pinging, Done } state = Querying;
+        // Querying its status, then perhaps Pinging to time an ambiguous reply, then perhaps
+        // waiting for the Viewers of its streams, then Done.
+        enum State { Querying, Pinging, Viewers, Done } state = Querying;
         // Send times in ns, taken before the send, so that a round trip is never short.
         int attempts = 0; // status queries sent
         qint64 firstSentNs = 0;
@@ -84,6 +87,7 @@ struct ServerQuery::Private {
         qint64 pingSentNs = -1; // the ping waiting for its answer; -1 when none is
         // False until list(): a proxy asked only for the player's ping is never delivered.
         bool listed = false;
+        bool awaitingViewers = false; // asked `qtvusers`, not yet answered nor overdue
     };
     // A proxy asked for its `pingstatus` answer.
     struct ProxyAsk {
@@ -101,6 +105,7 @@ struct ServerQuery::Private {
     std::unique_ptr<HostResolver> resolver;
     std::unique_ptr<QUdpSocket> socket;
     std::unique_ptr<QUdpSocket> pingStatusSocket; // only with routes on
+    std::unique_ptr<QUdpSocket> viewersSocket;    // for `qtvusers`, whose answer looks like status
     QTimer tick; // a child of q, so that it moves to q's thread with it
     QElapsedTimer clock;
     quint64 generation = 0;
@@ -126,6 +131,7 @@ struct ServerQuery::Private {
     QList<ServerInfo> listed;
     QList<ServerInfo> updated;
     std::array<char, 65536> buffer;
+    ViewerAsks viewerAsks;
 
     bool routing = false;
     RouteTracker routes; // kept after the refresh, for setRouteSettings()
@@ -153,6 +159,7 @@ struct ServerQuery::Private {
         tick.stop();
         socket.reset();
         pingStatusSocket.reset();
+        viewersSocket.reset();
         running = false;
         routing = false;
         masters.clear();
@@ -164,6 +171,7 @@ struct ServerQuery::Private {
         firstAnswerDue.clear();
         lastAnswerDue.clear();
         pingAnswerDue.clear();
+        viewerAsks.clear();
         pendingLookups = 0;
         listedCount = done = finishedCount = 0;
         reportedDone = reportedTotal = -1;
@@ -259,7 +267,7 @@ struct ServerQuery::Private {
         socket->writeDatagram(datagram, QHostAddress(to.ip), to.port);
     }
 
-    // Reads both sockets, within one time budget.
+    // Reads every socket, within one time budget.
     void readReplies()
     {
         QElapsedTimer spent;
@@ -275,6 +283,10 @@ struct ServerQuery::Private {
         readFrom(pingStatusSocket.get(), spent,
                  [this](const ServerAddress& sender, QByteArrayView datagram) {
                      readPingStatusReply(sender, datagram);
+                 });
+        readFrom(viewersSocket.get(), spent,
+                 [this](const ServerAddress& sender, QByteArrayView datagram) {
+                     readViewersReply(sender, datagram);
                  });
     }
 
@@ -334,6 +346,10 @@ struct ServerQuery::Private {
         server.info.status = ServerStatus::Up;
         if (server.info.proxy)
             askProxy(server.address);
+        if (viewersSocket && !server.info.streams.isEmpty() && !server.info.relay) {
+            server.awaitingViewers = true;
+            viewerAsks.add(index, server.address);
+        }
         // Timed from the first query: never shorter than the true round trip, whichever
         // query this answers.
         server.info.ping = RoundTripMs(server.firstSentNs, clock.nsecsElapsed());
@@ -376,6 +392,25 @@ struct ServerQuery::Private {
         reports.append({sender.toString(), static_cast<int>(report->size())});
     }
 
+    void readViewersReply(const ServerAddress& sender, QByteArrayView datagram)
+    {
+        const int index = viewerAsks.awaited(sender);
+        if (index < 0 ||
+            !ParseQtvUsersReply(datagram, &servers[static_cast<std::size_t>(index)].info))
+            return;
+        viewerAsks.settle(index);
+        endViewerWait(index);
+    }
+
+    // The server's viewers are known, or will not be: it is final once its pings are.
+    void endViewerWait(int index)
+    {
+        Server& server = servers[static_cast<std::size_t>(index)];
+        server.awaitingViewers = false;
+        if (server.state == Server::Viewers)
+            finish(server);
+    }
+
     void endAsk(ProxyAsk& ask)
     {
         ask.done = true;
@@ -384,6 +419,10 @@ struct ServerQuery::Private {
 
     void finish(Server& server)
     {
+        if (server.awaitingViewers) {
+            server.state = Server::Viewers; // delivered with them, or once they are overdue
+            return;
+        }
         server.state = Server::Done;
         ++finishedCount;
         if (server.info.status == ServerStatus::Timeout)
@@ -478,15 +517,22 @@ struct ServerQuery::Private {
             else if (!ask.done)
                 endAsk(ask);
         }
+        for (const int index : viewerAsks.takeOverdue(now))
+            endViewerWait(index);
     }
 
-    // Retries first, then pings, then `pingstatus` queries, then first queries, within one
-    // pace for all.
+    // Retries first, then pings, then `pingstatus` and `qtvusers` queries, then first queries,
+    // within one pace for all.
     void sendQueries()
     {
         for (int sent = 0; sent < kSendsPerTick; ++sent) {
             if (retries.empty() && pings.empty() && !pingStatusSends.empty()) {
                 sendPingStatusQuery();
+                continue;
+            }
+            if (retries.empty() && pings.empty() && viewerAsks.hasSends()) {
+                const ServerAddress to = viewerAsks.takeSend(clock.elapsed() + waitMs);
+                viewersSocket->writeDatagram(kViewersQuery, QHostAddress(to.ip), to.port);
                 continue;
             }
             std::deque<int>& queue = !retries.empty() ? retries
@@ -632,6 +678,12 @@ void ServerQuery::start(const Request& request)
     d->socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
                                QVariant(kReceiveBufferBytes));
     connect(d->socket.get(), &QUdpSocket::readyRead, this, [this] { d->readReplies(); });
+    // Without a socket of its own no server is asked for its viewers: they come without them.
+    if (auto viewersSocket = std::make_unique<QUdpSocket>(this);
+        viewersSocket->bind(QHostAddress::AnyIPv4, 0)) {
+        d->viewersSocket = std::move(viewersSocket);
+        connect(d->viewersSocket.get(), &QUdpSocket::readyRead, this, [this] { d->readReplies(); });
+    }
     if (request.routes.maxProxies > 0) {
         // Without a socket of their own no proxy can be asked: the refresh runs without routes.
         auto pingStatusSocket = std::make_unique<QUdpSocket>(this);

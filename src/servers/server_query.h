@@ -16,6 +16,9 @@ class HostResolver;
 
 inline constexpr int kDefaultTimeoutMs = 1000;
 inline constexpr int kMaxTimeoutMs = 600000; // the longest a player may ask for
+// What the status query asks for: serverinfo (1), players (2), spectators (4), the team field
+// (16) and the QTV streams (32).
+inline constexpr int kStatusQueryFlags = 1 | 2 | 4 | 16 | 32;
 
 // One refresh of a server list: asks every master for its list and every listed or given
 // server for its status, over one UDP socket, paced, on the thread it lives in and without
@@ -23,11 +26,17 @@ inline constexpr int kMaxTimeoutMs = 600000; // the longest a player may ask for
 //
 // A master's list ends when it has been quiet for a moment, and at the latest a timeout after
 // the master was first asked, so a refresh always ends. A server is asked for its status
-// ("status 23": rules, players, spectators and teams) and asked again after half the timeout.
+// ("status 55": rules, players, spectators, teams and QTV streams) and asked again after half
+// the timeout.
 // When its reply arrives after that retry was sent, the reply cannot be matched to either
 // query: the ping is then timed from the first query and measured again with up to three
 // pings ("k", answered by "l"), one at a time, each given half the timeout, keeping the
 // lowest. So a ping is never less than the true round trip.
+//
+// A server whose status lists QTV streams is then asked `qtvusers` for their viewers, once,
+// from a socket of its own (the answer begins like a status reply and comes from the same
+// address). It is delivered with its viewers when they come, or without them once half the
+// timeout has passed since that question left.
 //
 // Routes through proxies, when the request asks for them (routes.maxProxies above 0): every
 // known proxy (the request's, and each listed server whose status says it is a proxy, as soon

@@ -1,5 +1,6 @@
 #include "servers/server_replies.h"
 
+#include "servers/qtv_target.h"
 #include "servers/quake_text.h"
 
 #include <QtEndian>
@@ -153,6 +154,27 @@ std::optional<PlayerInfo> ParseClientLine(QByteArrayView line)
     return player;
 }
 
+// A stream line, "qtv id "title" "address" viewers"; nullopt for any other line, and for one
+// whose id is not a number.
+std::optional<QtvStream> ParseStreamLine(QByteArrayView line)
+{
+    const QList<QByteArrayView> words = Words(line);
+    constexpr int kNoId = -1;
+    if (words.size() < 2 || words[0] != "qtv" || ToInt(words[1], kNoId) < 0)
+        return std::nullopt;
+    auto word = [&words](int i) { return i < words.size() ? words[i] : QByteArrayView(); };
+    QtvStream stream;
+    stream.id = ToInt(words[1]);
+    stream.rawTitle = word(2).toByteArray();
+    stream.title = ReadableQuakeText(stream.rawTitle);
+    // Latin-1 keeps the game's coloured characters apart from the digits and letters they
+    // show, so that only the plain text makes an address.
+    if (const auto target = QtvTarget::parse(QString::fromLatin1(word(3))))
+        stream.address = target->toString();
+    stream.viewers = std::max(0, ToInt(word(4)));
+    return stream;
+}
+
 // Keeps the first kMaxRulesKept pairs of the serverinfo line in `info`, and the first value
 // of each rule the browser reads in the result.
 Rules ReadServerInfo(QByteArrayView line, ServerInfo* info)
@@ -298,18 +320,29 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     parsed.matchStatus = TrimmedRule(rules, MatchStatus);
     parsed.proxy =
         rules[ProxyMark] || parsed.version.startsWith(QLatin1String("qwfwd"), Qt::CaseInsensitive);
-    parsed.mode = parsed.proxy ? QStringLiteral("proxy") : GameMode(rules, parsed.maxPlayers);
+    parsed.relay =
+        !parsed.proxy && parsed.version.startsWith(QLatin1String("QTV"), Qt::CaseInsensitive);
+    parsed.mode = parsed.proxy   ? QStringLiteral("proxy")
+                  : parsed.relay ? QStringLiteral("qtv")
+                                 : GameMode(rules, parsed.maxPlayers);
 
     // Every line is read for the counts, however many there are: the datagram bounds them.
     for (qsizetype start = lineEnd + 1; start < body.size();) {
         qsizetype end = body.indexOf('\n', start);
         if (end < 0)
             end = body.size();
-        std::optional<PlayerInfo> player = ParseClientLine(body.sliced(start, end - start));
+        const QByteArrayView line = body.sliced(start, end - start);
         start = end + 1;
+        if (std::optional<QtvStream> stream = ParseStreamLine(line)) {
+            if (parsed.streams.size() < kMaxStreamsKept)
+                parsed.streams.append(std::move(*stream));
+            ++parsed.streamCount;
+            continue;
+        }
+        std::optional<PlayerInfo> player = ParseClientLine(line);
         if (!player)
             continue;
-        if (!parsed.proxy && !player->bot)
+        if (!parsed.proxy && !parsed.relay && !player->bot)
             (player->spectator ? parsed.spectators : parsed.players) += 1;
         if (parsed.playerList.size() < kMaxClientsKept)
             parsed.playerList.append(std::move(*player));
@@ -327,8 +360,39 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     info->mode = std::move(parsed.mode);
     info->matchStatus = std::move(parsed.matchStatus);
     info->proxy = parsed.proxy;
+    info->relay = parsed.relay;
     info->info = std::move(parsed.info);
     info->playerList = std::move(parsed.playerList);
+    info->streams = std::move(parsed.streams);
+    info->streamCount = parsed.streamCount;
+    return true;
+}
+
+bool ParseQtvUsersReply(QByteArrayView datagram, ServerInfo* info)
+{
+    if (!datagram.startsWith(kStatusHeader))
+        return false;
+    QByteArrayView body = datagram.sliced(kStatusHeader.size());
+    if (const qsizetype zero = body.indexOf('\0'); zero >= 0)
+        body = body.first(zero);
+    for (QtvStream& stream : info->streams)
+        stream.viewerList.clear();
+    int kept = 0;
+    for (qsizetype start = 0; start < body.size() && kept < kMaxViewersKept;) {
+        qsizetype end = body.indexOf('\n', start);
+        if (end < 0)
+            end = body.size();
+        const QList<QByteArrayView> words = Words(body.sliced(start, end - start));
+        start = end + 1;
+        constexpr int kNoId = -1;
+        const int id = words.size() > 1 && words[0] == "qtvusers" ? ToInt(words[1], kNoId) : kNoId;
+        const auto stream = std::find_if(info->streams.begin(), info->streams.end(),
+                                         [id](const QtvStream& s) { return s.id == id; });
+        if (id == kNoId || stream == info->streams.end())
+            continue;
+        for (qsizetype i = 2; i < words.size() && kept < kMaxViewersKept; ++i, ++kept)
+            stream->viewerList.append({ReadableQuakeText(words[i]), words[i].toByteArray()});
+    }
     return true;
 }
 

@@ -32,6 +32,8 @@ std::optional<ServerAddress> NumericAddress(const Endpoint& endpoint);
 // cover every client line.
 inline constexpr int kMaxRulesKept = 128;
 inline constexpr int kMaxClientsKept = 64;
+inline constexpr int kMaxStreamsKept = 8;
+inline constexpr int kMaxViewersKept = 64; // over all the streams of a server
 
 // Whether the address is on this machine (127.0.0.0/8).
 bool IsLoopback(const ServerAddress& address);
@@ -47,16 +49,25 @@ std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram,
                                                      const ServerAddress& master);
 
 // Reads a status reply: FF FF FF FF 'n', the serverinfo as \key\value pairs ending in a line
-// break, then one line per client: userid frags time ping "name" "skin" top bottom ["team"].
+// break, then one line per client: userid frags time ping "name" "skin" top bottom ["team"],
+// then, when asked with flag 32, one line per QTV stream: qtv id "title" "address" viewers.
 // Reads leniently as far as the reply makes sense (a zero byte ends it; a client line whose
-// userid is not a number is skipped). Fills the texts, counts, mode, match status, proxy
-// flag, serverinfo and player list of `info`, and leaves its address, status, ping and
-// problem alone. Blanks around the mode, ktxmode, teamplay, maxclients and match status are
-// ignored. A client is a spectator when its frags are "S" or -999 or less, its ping is
-// negative (its size is kept as the ping) or its name starts with "\s\". A proxy's clients
-// are neither players nor spectators. False when the datagram is not a status reply; `info`
-// is then unchanged.
+// userid is not a number is skipped). Fills the texts, counts, mode, match status, proxy and
+// relay flags, serverinfo, player list and streams of `info`, and leaves its address, status,
+// ping and problem alone. Blanks around the mode, ktxmode, teamplay, maxclients and match
+// status are ignored. A client is a spectator when its frags are "S" or -999 or less, its
+// ping is negative (its size is kept as the ping) or its name starts with "\s\". The clients
+// of a proxy or a relay are neither players nor spectators. A stream keeps its address only
+// when QtvTarget::parse() takes it; kMaxStreamsKept streams are kept and streamCount counts
+// them all. False when the datagram is not a status reply; `info` is then unchanged.
 bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info);
+
+// Reads a server's answer to `FF FF FF FF qtvusers` into the streams of `info`: FF FF FF FF
+// 'n', then per stream a line `qtvusers id "name" "name"...` (`qtvusers id` for a stream no one
+// watches). Each stream gets the viewers of the line with its id, at most kMaxViewersKept over
+// all streams; other lines are skipped. The header is a status reply's: ask on a socket of its
+// own. False when the datagram does not start with the header; `info` is then unchanged.
+bool ParseQtvUsersReply(QByteArrayView datagram, ServerInfo* info);
 
 // Whether the datagram answers a ping ("FF FF FF FF k\n"): the single byte 'l', no header.
 bool IsPingReply(QByteArrayView datagram);

@@ -11,7 +11,8 @@ FarmProcess::FarmProcess(const QStringList& options)
     m_process.start(QStringLiteral(FENMARCH_QW_FARM), options + QStringList{"--lifetime", "120"});
     if (!m_process.waitForStarted(10000))
         return;
-    // "master ADDRESS", "server ADDRESS BEHAVIOUR DELAY_MS", "proxy ADDRESS DELAY_MS", "ready".
+    // "master ADDRESS", "server ADDRESS BEHAVIOUR DELAY_MS", "proxy ADDRESS DELAY_MS",
+    // "stream ADDRESS KIND", "relay ADDRESS KIND", "ready".
     while (!m_ready && m_process.waitForReadyRead(20000)) {
         while (m_process.canReadLine()) {
             const QStringList words =
@@ -27,6 +28,10 @@ FarmProcess::FarmProcess(const QStringList& options)
                 masters.append(*endpoint);
             else if (words[0] == QLatin1String("proxy"))
                 proxies.append(*endpoint);
+            else if (words[0] == QLatin1String("stream"))
+                streamServers.append({*endpoint, words.value(2)});
+            else if (words[0] == QLatin1String("relay"))
+                relays.append({*endpoint, words.value(2)});
             else if (words[0] == QLatin1String("server")) {
                 servers.append(*endpoint);
                 serverDetails.append({*endpoint, words.value(2), words.value(3).toInt()});

@@ -11,7 +11,7 @@ namespace fenmarch::testing {
 // One stand-in server as the farm describes it.
 struct FarmServer {
     Endpoint endpoint;
-    QString behaviour; // answers, silent, damaged, retry or old
+    QString behaviour; // answers, silent, damaged, retry or old; a stream's or relay's kind
     int delayMs = -1;
 };
 
@@ -30,7 +30,9 @@ public:
     QList<Endpoint> servers; // in the masters' order
     QList<FarmServer> serverDetails;
     QList<Endpoint> proxies;
-    int players = -1; // on the answering servers, from the farm's summary
+    QList<FarmServer> streamServers; // with --qtv: servers with streams, and their kind
+    QList<FarmServer> relays;        // with --qtv: QTV relays, and their kind
+    int players = -1;                // on the answering servers, from the farm's summary
     int spectators = -1;
 
 private:

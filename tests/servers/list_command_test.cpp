@@ -2,6 +2,7 @@
 #include "support/temp_dir.h"
 #include "version.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -60,9 +61,10 @@ TEST(ListCommand, PrintsAnsweredServersThenTimedOutOnesAsJsonLines)
     const QRegularExpression up(
         R"re(^\{"address":"(127\.0\.0\.1:\d+)","status":"up","ping":\d+,"name":"[^"]*",)re"
         R"re("map":"[^"]+","mode":"[^"]+","matchStatus":"[^"]*","players":\d+,"maxPlayers":\d+,)re"
-        R"re("spectators":\d+,"maxSpectators":\d+,"gameDir":"[^"]+","proxy":false,"info":\{)re"
-        R"re("hostname":.*\},"playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,)re"
-        R"re("ping":\d+,"team":"[^"]*","spectator":(true|false),"bot":(true|false)\},?)*\]\}$)re");
+        R"re("spectators":\d+,"maxSpectators":\d+,"gameDir":"[^"]+","proxy":false,"relay":false,)re"
+        R"re("info":\{"hostname":.*\},"playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,)re"
+        R"re("ping":\d+,"team":"[^"]*","spectator":(true|false),"bot":(true|false)\},?)*\],)re"
+        R"re("qtv":\[\]\}$)re");
     const QRegularExpression timeout(
         R"re(^\{"address":"(127\.0\.0\.1:\d+)","status":"timeout"\}$)re");
     QSet<QString> printed;
@@ -104,6 +106,45 @@ TEST(ListCommand, RoutesShowTheWayThroughAFasterProxy)
         ASSERT_TRUE(match.hasMatch()) << run.lines.back().toStdString();
         EXPECT_GE(match.captured(1).toInt(), 30);
         EXPECT_EQ(match.captured(2), proxy);
+    }
+}
+
+// Streams with their viewers, or none; relays marked as such.
+TEST(ListCommand, PrintsStreamsAndMarksRelays)
+{
+    FarmProcess farm({"--servers", "2", "--qtv", "--delays", "5,5"});
+    ASSERT_TRUE(farm.ready());
+    TempDir config;
+    const BrowserRun run = RunBrowser({"--list", "--master", farm.masters[0].toString()}, config);
+    ASSERT_EQ(run.lines.size(), 2 + farm.relays.size());
+    QHash<QString, QJsonObject> lines;
+    for (const QByteArray& line : run.lines) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        lines.insert(object.value("address").toString(), object);
+    }
+    const QJsonObject watched = lines.value(farm.streamServers[0].endpoint.toString());
+    const QString relay = farm.relays[0].endpoint.toString();
+    EXPECT_EQ(watched.value("qtv"),
+              QJsonDocument::fromJson(R"([{"id":1,"title":"Heronry Final: reed vs heron",)"
+                                      R"("address":"3@)" +
+                                      relay.toUtf8() +
+                                      R"(","viewers":3,"viewerNames":["bittern","grebe","snipe"]},)"
+                                      R"({"id":2,"title":"Saltmarsh Practice","address":"7@)" +
+                                      relay.toUtf8() + R"(","viewers":0,"viewerNames":[]}])")
+                  .array());
+    EXPECT_EQ(lines.value(farm.streamServers[1].endpoint.toString())
+                  .value("qtv")
+                  .toArray()
+                  .at(0)
+                  .toObject()
+                  .value("address"),
+              QJsonValue::Null);
+    for (const testing::FarmServer& relay : farm.relays) {
+        const QJsonObject line = lines.value(relay.endpoint.toString());
+        EXPECT_EQ(line.value("relay"), true) << relay.behaviour.toStdString();
+        EXPECT_EQ(line.value("proxy"), false);
+        EXPECT_EQ(line.value("mode"), "qtv");
+        EXPECT_EQ(line.value("players"), 0);
     }
 }
 

@@ -17,9 +17,9 @@ namespace {
 
 using testing::FarmProcess;
 
-// The N of the "status N" every server and proxy is asked: serverinfo, players, spectators and
-// the team field.
-constexpr const char* kStatusFlags = "23";
+// The N of the "status N" every server and proxy is asked: serverinfo, players, spectators,
+// the team field and the QTV streams.
+constexpr const char* kStatusFlags = "55";
 // Longer than any refresh here takes on a machine however busy: only a hung one takes this long.
 constexpr qint64 kHangGuardMs = 30000;
 
@@ -54,8 +54,9 @@ struct Outcome {
     QList<std::pair<QString, int>> answered; // masters and what they added
     int finished = 0;
     qint64 wallMs = 0;
-    qint64 longestHoldNs = 0; // the most thread CPU time between two probe ticks
-    qint64 longestGapMs = 0;  // the longest wall time between two probe ticks
+    QHash<QString, qint64> deliveredMs; // by address: when each server came, from the start
+    qint64 longestHoldNs = 0;           // the most thread CPU time between two probe ticks
+    qint64 longestGapMs = 0;            // the longest wall time between two probe ticks
 
     QSet<QString> addresses(ServerStatus status) const
     {
@@ -80,11 +81,14 @@ Outcome Refresh(const ServerQuery::Request& request, const std::function<void()>
     ServerQuery query(std::make_unique<FakeResolver>());
     Outcome outcome;
     QEventLoop loop;
+    QElapsedTimer wall;
     QObject::connect(&query, &ServerQuery::serversListed,
                      [&](const QList<ServerInfo>& servers) { outcome.listed += servers; });
     QObject::connect(&query, &ServerQuery::serversUpdated, [&](const QList<ServerInfo>& servers) {
-        for (const ServerInfo& info : servers)
+        for (const ServerInfo& info : servers) {
             (info.address.isEmpty() ? outcome.unresolved : outcome.updated).append(info);
+            outcome.deliveredMs.insert(info.address, wall.elapsed());
+        }
     });
     QObject::connect(&query, &ServerQuery::sourceFailed, [&](const QString& e, const QString& r) {
         outcome.failed.append(e + ": " + r);
@@ -109,7 +113,6 @@ Outcome Refresh(const ServerQuery::Request& request, const std::function<void()>
         cpuAtProbe = cpu;
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    QElapsedTimer wall;
     wall.start();
     sinceProbe.start();
     probe.start(2);
@@ -251,6 +254,74 @@ TEST(ServerQuery, FollowUpPingsKeepTheLowestRoundTrip)
     EXPECT_EQ(outcome.updated[0].status, ServerStatus::Up);
     EXPECT_GE(outcome.updated[0].ping, 10);
     EXPECT_LT(outcome.updated[0].ping, 10 + 400);
+}
+
+// Servers with QTV streams come with the viewers they name when asked `qtvusers` after their
+// status; one that never answers it comes without them once half the timeout has passed. The
+// streams' addresses are checked, and relays are told apart. A server asked alone, as the
+// selected one is, gets its viewers the same way.
+TEST(ServerQuery, DeliversStreamsWithTheirViewersAndRelaysApart)
+{
+    FarmProcess farm({"--servers", "5", "--qtv", "--delays", "5,5,5,5,5"});
+    ASSERT_TRUE(farm.ready());
+    ASSERT_EQ(farm.streamServers.size(), 4);
+    QList<Endpoint> relays;
+    for (const testing::FarmServer& relay : farm.relays)
+        relays.append(relay.endpoint);
+    const int timeoutMs = 1000;
+    const Outcome outcome = Refresh({farm.masters, {}, timeoutMs});
+    ExpectEachServerOnce(outcome, Addresses(farm.servers + relays));
+    QHash<QString, ServerInfo> found;
+    for (const ServerInfo& info : outcome.updated)
+        found.insert(info.address, info);
+    auto names = [](const QtvStream& stream) {
+        QStringList names;
+        for (const QtvViewer& viewer : stream.viewerList)
+            names.append(viewer.name);
+        return names.join(',');
+    };
+    const QString relayPort = QString::number(relays[0].port);
+
+    const ServerInfo watched = found[farm.streamServers[0].endpoint.toString()];
+    ASSERT_EQ(watched.streams.size(), 2);
+    EXPECT_EQ(std::tie(watched.streams[0].id, watched.streams[0].title, watched.streams[0].address,
+                       watched.streams[0].viewers),
+              std::tuple(1, "Heronry Final: reed vs heron", "3@127.0.0.1:" + relayPort, 3));
+    EXPECT_EQ(names(watched.streams[0]), "bittern,grebe,snipe");
+    EXPECT_EQ(watched.streams[0].viewerList[1].rawName, "\xE7\xF2\xE5\xE2\xE5");
+    EXPECT_EQ(names(watched.streams[1]), "");
+    const ServerInfo noAddress = found[farm.streamServers[1].endpoint.toString()];
+    ASSERT_EQ(noAddress.streams.size(), 1);
+    EXPECT_EQ(std::tie(noAddress.streams[0].address, noAddress.streams[0].viewers),
+              std::tuple("", 2));
+    EXPECT_EQ(names(noAddress.streams[0]), "teal,coot");
+    const ServerInfo silent = found[farm.streamServers[2].endpoint.toString()];
+    ASSERT_EQ(silent.streams.size(), 1);
+    EXPECT_TRUE(silent.streams[0].viewerList.isEmpty());
+    EXPECT_GE(outcome.deliveredMs[silent.address], timeoutMs / 2);
+    // Delivered with its viewers' answer, not held for the silent one's half timeout.
+    EXPECT_LT(outcome.deliveredMs[watched.address], outcome.deliveredMs[silent.address]);
+    const ServerInfo many = found[farm.streamServers[3].endpoint.toString()];
+    EXPECT_EQ(std::tuple(many.streams.size(), many.streamCount), std::tuple(kMaxStreamsKept, 10));
+    QStringList addresses;
+    for (const QtvStream& stream : many.streams)
+        addresses.append(stream.address);
+    EXPECT_EQ(addresses.join(',').count('@'), 2) << addresses.join(',').toStdString();
+    EXPECT_EQ(many.streams[0].viewerList.size(), kMaxViewersKept);
+
+    EXPECT_TRUE(found[farm.servers[4].toString()].streams.isEmpty());
+    for (const Endpoint& relay : relays) {
+        const ServerInfo info = found[relay.toString()];
+        EXPECT_TRUE(info.relay && !info.proxy) << relay.toString().toStdString();
+        EXPECT_EQ(std::tie(info.mode, info.players, info.spectators), std::tuple("qtv", 0, 0));
+    }
+    for (const ServerInfo& info : outcome.updated)
+        EXPECT_EQ(info.relay, relays.contains(*ParseEndpoint(info.address, 1)));
+
+    const Outcome alone = Refresh({{}, {farm.streamServers[0].endpoint}, timeoutMs});
+    ASSERT_EQ(alone.updated.size(), 1);
+    ASSERT_EQ(alone.updated[0].streams.size(), 2);
+    EXPECT_EQ(names(alone.updated[0].streams[0]), "bittern,grebe,snipe");
 }
 
 TEST(ServerQuery, StopEndsTheRefreshAtOnce)

@@ -194,6 +194,8 @@ TEST(ParseStatusReply, ReadsTodaysServersProxiesAndModes)
         {"\\*version\\qwfwd 1.40-dev\\mode\\duel\n5 0 0 666 \"Alice\" \"\" 0 0", "0+0 proxy Alice"},
         {"\\*qwfwd\\1.40", "0+0 proxy"},
         {"\\*version\\QwFwd 1.2", "0+0 proxy"},
+        {"\\*version\\QTVGO 1.15\n1 0 0 20 \"viewer\" \"\" 0 0", "0+0 qtv viewer"},
+        {"\\*version\\qtv 1.0\\mode\\duel", "0+0 qtv"},
         {"\\mode\\Duel\\ktxmode\\ffa", "0+0 duel"},
         {"\\mode\\\\ktxmode\\4ON4", "0+0 4on4"},
         {"\\*gamedir\\CTF\\teamplay\\2\\maxclients\\8", "0+0 ctf"},
@@ -211,6 +213,111 @@ TEST(ParseStatusReply, ReadsTodaysServersProxiesAndModes)
         ASSERT_TRUE(ParseStatusReply(Status("") + body, &info)) << summary;
         EXPECT_EQ(Summary(info), summary) << body.toStdString();
     }
+}
+
+// "id 'title' address viewers [names]" per stream, or "-" when there is none.
+QString StreamSummary(const ServerInfo& info)
+{
+    QStringList streams;
+    for (const QtvStream& s : info.streams) {
+        QStringList names;
+        for (const QtvViewer& viewer : s.viewerList)
+            names.append(viewer.name);
+        streams.append(QStringLiteral("%1 '%2' %3 %4 [%5]")
+                           .arg(s.id)
+                           .arg(s.title, s.address.isEmpty() ? "-" : s.address)
+                           .arg(s.viewers)
+                           .arg(names.join(',')));
+    }
+    return streams.isEmpty() ? "-" : streams.join(" | ");
+}
+
+// One player, then a stream line as the server wrote it: a stream is kept with its address
+// only when that is "<digits>@host:port"; no stream line counts as a client.
+TEST(ParseStatusReply, ReadsStreamLinesAfterTheClients)
+{
+    const QByteArray player = "\\hostname\\x\n1 0 0 20 \"reed\" \"\" 4 4 \"red\"\n";
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"qtv 1 \"Fen QTV\" \"3@127.0.0.1:28000\" 2", "1 'Fen QTV' 3@127.0.0.1:28000 2 []"},
+        {"qtv 2 \"Final: reed vs heron\" \"\" 12", "2 'Final: reed vs heron' - 12 []"},
+        {"qtv 1 \"t\" \"123456789@QTV.Example.net:28000\" 0",
+         "1 't' 123456789@qtv.example.net:28000 0 []"},
+        // Addresses that are not "<1 to 9 digits>@host:port" are no addresses.
+        {"qtv 1 \"t\" \"1234567890@h:28000\" 1", "1 't' - 1 []"},
+        {"qtv 1 \"t\" \"x@h:28000\" 1", "1 't' - 1 []"},
+        {"qtv 1 \"t\" \"3@h\" 1", "1 't' - 1 []"},
+        {"qtv 1 \"t\" \"3@h:0\" 1", "1 't' - 1 []"},
+        {"qtv 1 \"t\" \"3@h:28000;quit\" 1", "1 't' - 1 []"},
+        {"qtv 1 \"t\" \"3@bad host:28000\" 1", "1 't' - 1 []"},
+        {"qtv 1 \"t\" \"\xB3@h:28000\" 1", "1 't' - 1 []"}, // a coloured digit
+        {"qtv 1 \"t\" \"file:a.mvd@h:28000\" 1", "1 't' file:a.mvd@h:28000 1 []"},
+        // Quotes, control and high bytes in the title stay Quake text; the quote ends it.
+        {"qtv 1 \"\x01\xE8i\x7F\" \"3@h:1\" -5", "1 '_hi_' 3@h:1 0 []"},
+        {"qtv 1 \"a\"b\" \"3@h:1\" 4", "1 'a' - 0 []"},
+        {"qtv 1", "1 '' - 0 []"},
+        {"qtv x \"t\" \"3@h:1\" 1", "-"},
+        {"qtv -1 \"t\" \"3@h:1\" 1", "-"},
+        {"QTV 1 \"t\" \"3@h:1\" 1", "-"},
+        {"qtvusers 1 \"a\"", "-"},
+    };
+    for (const auto& [line, expected] : cases) {
+        ServerInfo info;
+        ASSERT_TRUE(ParseStatusReply(Status("") + player + line + "\n", &info));
+        EXPECT_EQ(StreamSummary(info), expected) << line.toStdString();
+        EXPECT_EQ(std::tie(info.players, info.spectators), std::tuple(1, 0)) << line.toStdString();
+        EXPECT_EQ(info.playerList.size(), 1);
+    }
+
+    // A NUL ends the reply inside a title; ten streams keep the first eight, counting all.
+    ServerInfo info;
+    ASSERT_TRUE(ParseStatusReply(
+        Status("") + player + QByteArray("qtv 1 \"a\0b\" \"3@h:1\" 2\n", 22), &info));
+    EXPECT_EQ(StreamSummary(info), "1 'a' - 0 []");
+    QByteArray many = Status("") + player;
+    for (int id = 1; id <= 10; ++id)
+        many +=
+            "qtv " + QByteArray::number(id) + " \"s\" \"" + QByteArray::number(id) + "@h:1\" 1\n";
+    ASSERT_TRUE(ParseStatusReply(many, &info));
+    EXPECT_EQ(info.streams.size(), kMaxStreamsKept);
+    EXPECT_EQ(info.streamCount, 10);
+    EXPECT_EQ(info.streams.back().address, "8@h:1");
+}
+
+// The viewers of each stream come from the line with its id, at most 64 over all streams.
+TEST(ParseQtvUsersReply, GivesEachStreamItsViewers)
+{
+    const QByteArray streams =
+        Status("\\hostname\\x\nqtv 1 \"a\" \"3@h:1\" 2\nqtv 2 \"b\" \"\" 0\nqtv 3 \"c\" \"\" 1\n");
+    QByteArray crowd = "qtvusers 3";
+    for (int i = 0; i < 70; ++i)
+        crowd += " \"v" + QByteArray::number(i) + '"';
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"qtvusers 1 \"bob\" \"\xE1nn\"\nqtvusers 2\n",
+         "1 'a' 3@h:1 2 [bob,ann] | 2 'b' - 0 [] | 3 'c' - 1 []"},
+        // Lines for unknown streams, junk and a missing closing quote.
+        {"qtvusers 9 \"x\"\nqtv 3 \"y\"\nqtvusers\n\x01\nqtvusers 3 \"eve\" \"open",
+         "1 'a' 3@h:1 2 [] | 2 'b' - 0 [] | 3 'c' - 1 [eve,open]"},
+        {"qtvusers 3 \"a\\\"b\" \"\x01\" \"\"\n",
+         "1 'a' 3@h:1 2 [] | 2 'b' - 0 [] | 3 'c' - 1 [a\\,b\",_,]"},
+        {QByteArray("qtvusers 1 \"nul\0after\"\n", 23),
+         "1 'a' 3@h:1 2 [nul] | 2 'b' - 0 [] | 3 'c' - 1 []"},
+        {"", "1 'a' 3@h:1 2 [] | 2 'b' - 0 [] | 3 'c' - 1 []"},
+    };
+    for (const auto& [reply, expected] : cases) {
+        ServerInfo info;
+        ASSERT_TRUE(ParseStatusReply(streams, &info));
+        ASSERT_TRUE(ParseQtvUsersReply(Status("") + reply, &info));
+        EXPECT_EQ(StreamSummary(info), expected) << reply.toStdString();
+    }
+    ServerInfo info;
+    ASSERT_TRUE(ParseStatusReply(streams, &info));
+    ASSERT_TRUE(ParseQtvUsersReply(Status("") + "qtvusers 1 \"first\"\n" + crowd, &info));
+    EXPECT_EQ(info.streams[0].viewerList.size() + info.streams[2].viewerList.size(),
+              kMaxViewersKept);
+    EXPECT_EQ(info.streams[2].viewerList.back().name, "v62");
+    EXPECT_EQ(info.streams[0].viewerList[0].rawName, "first");
+    EXPECT_FALSE(ParseQtvUsersReply("qtvusers 1 \"x\"", &info));
+    EXPECT_EQ(info.streams[0].viewerList.size(), 1); // unchanged by what is no answer
 }
 
 } // namespace

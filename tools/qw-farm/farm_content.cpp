@@ -233,7 +233,7 @@ void AddLatecomer(ServerContent& content)
 
 std::string StatusReply(const ServerContent& content, int flags)
 {
-    if ((flags & (kServerInfo | kPlayers | kSpectators | kTeams)) == 0)
+    if ((flags & (kServerInfo | kPlayers | kSpectators | kTeams | kStreams)) == 0)
         flags = kPlainStatus;
     std::string out = "\xFF\xFF\xFF\xFFn";
     if (flags & kServerInfo) {
@@ -265,6 +265,76 @@ std::string StatusReply(const ServerContent& content, int flags)
             out += client.team;
             out += '"';
         }
+        out += '\n';
+    }
+    for (const Stream& stream : flags& kStreams ? content.streams : std::vector<Stream>()) {
+        out += "qtv " + std::to_string(stream.id) + " \"" + stream.title + "\" \"" +
+               stream.address + "\" " + std::to_string(stream.viewers) + '\n';
+    }
+    out += '\0';
+    return out;
+}
+
+const char* StreamKindName(StreamKind kind)
+{
+    switch (kind) {
+    case StreamKind::Watched:
+        return "watched";
+    case StreamKind::NoAddress:
+        return "no-address";
+    case StreamKind::SilentViewers:
+        return "silent-viewers";
+    case StreamKind::Many:
+        return "many";
+    }
+    return "?";
+}
+
+void AddStreams(ServerContent& content, StreamKind kind, std::uint16_t relayPort)
+{
+    const std::string relay = "@127.0.0.1:" + std::to_string(relayPort);
+    switch (kind) {
+    case StreamKind::Watched:
+        content.streams = {{1,
+                            "Heronry Final: reed vs heron",
+                            "3" + relay,
+                            3,
+                            {"bittern", Coloured("grebe"), "snipe"}},
+                           {2, "Saltmarsh Practice", "7" + relay, 0, {}}};
+        break;
+    case StreamKind::NoAddress:
+        content.streams = {{1, "Lowfield Open", "", 2, {"teal", "coot"}}};
+        break;
+    case StreamKind::SilentViewers:
+        content.streams = {{1, "Mireside Duel", "5" + relay, 1, {"dunlin"}}};
+        content.answersViewers = false;
+        break;
+    case StreamKind::Many: {
+        const std::string junk[] = {"x" + relay,          "3@127.0.0.1",  "3@bad host:1",
+                                    "1234567890" + relay, "\xB3" + relay, "3@127.0.0.1:99999"};
+        for (int id = 1; id <= 10; ++id) {
+            const std::size_t j = static_cast<std::size_t>(id - 1);
+            content.streams.push_back({id,
+                                       "Sedge Moor " + std::to_string(id),
+                                       j < std::size(junk) ? junk[j] : std::to_string(id) + relay,
+                                       id,
+                                       {}});
+        }
+        content.streams[1].title = "Final \"reed\" \x01\x7F\xE8igh";
+        for (int i = 1; i <= 70; ++i)
+            content.streams[0].viewerNames.push_back("viewer" + std::to_string(i));
+        break;
+    }
+    }
+}
+
+std::string QtvUsersReply(const ServerContent& content)
+{
+    std::string out = "\xFF\xFF\xFF\xFFn";
+    for (const Stream& stream : content.streams) {
+        out += "qtvusers " + std::to_string(stream.id);
+        for (const std::string& name : stream.viewerNames)
+            out += " \"" + name + '"';
         out += '\n';
     }
     out += '\0';

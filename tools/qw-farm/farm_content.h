@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,14 +8,15 @@ namespace qwfarm {
 
 enum class Behaviour { Answers, Silent, Damaged, AnswersOnRetry, Old };
 
-// The flags of "status N" that change a reply here. 32 (QTV stream), 64 (login) and 128
-// (bot field) add nothing: the stand-ins have no streams, logins or bot fields.
+// The flags of "status N" that change a reply here. 64 (login) and 128 (bot field) add
+// nothing: the stand-ins have no logins or bot fields.
 enum StatusFlag {
     kServerInfo = 1,
     kPlayers = 2,
     kSpectators = 4,
     kSpectatorsAsPlayers = 8,
     kTeams = 16,
+    kStreams = 32,                         // the QTV stream lines, after the clients
     kPlainStatus = kServerInfo | kPlayers, // what "status" and "status 0" ask
 };
 
@@ -32,13 +34,39 @@ struct Client {
     std::string team;
 };
 
+// A QTV stream that carries a stand-in's game.
+struct Stream {
+    int id = 1;
+    std::string title;   // in the game's 8-bit character set
+    std::string address; // "<streamid>@host:port", empty, or junk a server might send
+    int viewers = 0;
+    std::vector<std::string> viewerNames;
+};
+
 // What one stand-in server holds.
 struct ServerContent {
     std::string serverInfo; // "\key\value..." without a line break
     std::vector<Client> clients;
     int players = 0; // real ones, without the bot
     int spectators = 0;
+    std::vector<Stream> streams;
+    bool answersViewers = true; // answers "qtvusers"
 };
+
+// Stand-in servers with QTV streams:
+//   watched         two streams with addresses, one with three viewers (names plain and
+//                   coloured), one with none
+//   no-address      one stream the relay gave no address, two viewers
+//   silent-viewers  one stream with an address and a viewer; never answers "qtvusers"
+//   many            ten streams, some with addresses that are not "<digits>@host:port",
+//                   a title with quotes, control and high bytes, and 70 viewers on the first
+enum class StreamKind { Watched, NoAddress, SilentViewers, Many };
+inline constexpr StreamKind kStreamKinds[] = {StreamKind::Watched, StreamKind::NoAddress,
+                                              StreamKind::SilentViewers, StreamKind::Many};
+const char* StreamKindName(StreamKind kind);
+
+// Gives `content` the streams of `kind`, their addresses on 127.0.0.1:`relayPort`.
+void AddStreams(ServerContent& content, StreamKind kind, std::uint16_t relayPort);
 
 // The content of server `index`, drawn from `seed` alone, so that the same seed gives the
 // same farm whatever the other options. Three kinds: plain qw servers; ktx servers with a
@@ -51,10 +79,14 @@ ServerContent MakeServerContent(unsigned seed, int index);
 void AddLatecomer(ServerContent& content);
 
 // The reply to "status flags" (0 meaning kPlainStatus), header included, ended by a zero byte
-// as current servers do. Spectators and the bot are listed only with kSpectators: with -9999
-// frags, the ping negated and a "\s\" name prefix, or, with kSpectatorsAsPlayers as well,
+// as current servers do; with kStreams the stream lines follow the clients (a reply to
+// "status 32" holds them alone). Spectators and the bot are listed only with kSpectators: with
+// -9999 frags, the ping negated and a "\s\" name prefix, or, with kSpectatorsAsPlayers as well,
 // with frags "S", the ping as it is and no prefix. The team field only with kTeams.
 std::string StatusReply(const ServerContent& content, int flags);
+
+// The reply to "qtvusers": a line "qtvusers id "name"..." per stream, header included.
+std::string QtvUsersReply(const ServerContent& content);
 
 // The status reply of proxy `index`, drawn from `seed` alone: the proxy's serverinfo and a
 // few clients passing through it (ping 666, frags 0), whatever the flags.

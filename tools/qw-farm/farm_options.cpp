@@ -85,6 +85,10 @@ Proxies:
   --proxy-delay MS          their reply delay (default 10)
   --proxy-reports MIN-MAX   the pings they report for servers and proxies (default 5-80)
 
+QTV:
+  --qtv                     the first servers carry QTV streams and answer qtvusers, and the
+                            masters list one QTV relay of each kind after the proxies
+
   --lifetime SECONDS        end after this long (default 600)
   --help                    show this help and end
   --version                 show the version and end
@@ -126,6 +130,10 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         }
         if (name == "--junk-entries") {
             options.junkEntries = true;
+            continue;
+        }
+        if (name == "--qtv") {
+            options.qtv = true;
             continue;
         }
         if (name == "--help") {

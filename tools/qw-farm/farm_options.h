@@ -42,6 +42,9 @@ struct FarmOptions {
     int proxyReportMaxMs = 80;
     // After this many seconds one more player, "latecomer", is on every server; 0: never.
     int joiningPlayerSeconds = 0;
+    // The first servers carry QTV streams, one of each StreamKind, and one relay of each
+    // RelayKind is listed after the proxies.
+    bool qtv = false;
     bool help = false;    // --help: print FarmUsage() and end
     bool version = false; // --version: print the version and end
 };

@@ -12,12 +12,15 @@
 //                    [--retry-percent P] [--old-percent P] [--stray] [--junk-entries]
 //                    [--entries-per-datagram N] [--master-flood SECONDS]
 //                    [--proxies N] [--proxy-delay MS] [--proxy-reports MIN-MAX]
-//                    [--joining-player SECONDS] [--ping-jitter MS,MS,...] [--help] [--version]
+//                    [--joining-player SECONDS] [--qtv] [--ping-jitter MS,MS,...]
+//                    [--help] [--version]
 //
 // Standard output, line-buffered:
 //   master 127.0.0.1:PORT                      per master
 //   server 127.0.0.1:PORT BEHAVIOUR DELAY_MS   per server, in the masters' order
 //   proxy 127.0.0.1:PORT DELAY_MS              per proxy, listed by the masters after the servers
+//   stream 127.0.0.1:PORT KIND                 with --qtv, per server with QTV streams
+//   relay 127.0.0.1:PORT KIND                  with --qtv, per QTV relay, listed after the proxies
 //   ready
 // BEHAVIOUR is one of
 //   answers   answers every query after DELAY_MS
@@ -33,6 +36,11 @@
 // ones) and every other proxy. With --joining-player, that many seconds after the start one
 // more player named "latecomer" is on every server, even a full one, so a browser can watch
 // a scoreboard change.
+// With --qtv the first servers (as many as there are kinds, see StreamKind in farm_content.h)
+// carry QTV streams, listed after the clients when "status N" has flag 32, and answer
+// "qtvusers" with their viewers (all but "silent-viewers"); and the masters list one relay of
+// each kind of qtv_relay.h, which answers "status" and "k" over UDP and SOURCELIST over TCP on
+// the same port.
 //
 // Standard error: a summary of what the farm holds when it starts ("... N players and M
 // spectators ..."); when it ends (SIGTERM, SIGINT or after --lifetime seconds), how late the
@@ -47,6 +55,7 @@
 #include "farm_content.h"
 #include "farm_options.h"
 #include "loopback.h"
+#include "qtv_relay.h"
 #include "send_lateness.h"
 #include "version.h"
 
@@ -59,6 +68,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <queue>
@@ -96,6 +106,7 @@ struct Server {
     std::size_t pings = 0; // asked, for --ping-jitter
     ServerContent content;
     std::vector<std::pair<int, std::string>> replies; // by status flags, made when first asked
+    std::string viewers;                              // the answer to "qtvusers", if any
 };
 
 struct Proxy {
@@ -105,8 +116,8 @@ struct Proxy {
     std::string pings;
 };
 
-enum class Sender : std::uint8_t { Server, Proxy, Master };
-enum class Reply : std::uint8_t { Status, Ping, PingStatus, EmptyList };
+enum class Sender : std::uint8_t { Server, Proxy, Master, Relay };
+enum class Reply : std::uint8_t { Status, Ping, PingStatus, EmptyList, Viewers };
 
 struct PendingReply {
     Clock::time_point due;
@@ -184,8 +195,8 @@ int StatusNumber(std::string_view query)
 // The flags of "status N" as this server reads them.
 int StatusFlags(std::string_view query)
 {
-    const int flags = std::max(0, StatusNumber(query)) &
-                      (kServerInfo | kPlayers | kSpectators | kSpectatorsAsPlayers | kTeams);
+    const int flags = std::max(0, StatusNumber(query)) & (kServerInfo | kPlayers | kSpectators |
+                                                          kSpectatorsAsPlayers | kTeams | kStreams);
     return (flags & ~kSpectatorsAsPlayers) == 0 ? kPlainStatus : flags;
 }
 
@@ -321,6 +332,17 @@ int main(int argc, char** argv)
         proxies[i].pings =
             PingStatusReply(options.seed, static_cast<int>(i), servers.size() + i, targets,
                             options.proxyReportMinMs, options.proxyReportMaxMs);
+    std::unique_ptr<QtvRelays> relays;
+    if (options.qtv) {
+        relays = std::make_unique<QtvRelays>(epoll, std::uint64_t(Sender::Relay) << 32);
+        for (const QtvRelays::Relay& relay : relays->relays())
+            listed.push_back(relay.port);
+        for (std::size_t i = 0; i < std::min(std::size(kStreamKinds), servers.size()); ++i) {
+            AddStreams(servers[i].content, kStreamKinds[i], relays->relays().front().port);
+            if (servers[i].content.answersViewers)
+                servers[i].viewers = QtvUsersReply(servers[i].content);
+        }
+    }
     std::vector<int> masters;
     for (int m = 0; m < options.masters; ++m) {
         masters.push_back(LoopbackSocket());
@@ -345,6 +367,11 @@ int main(int argc, char** argv)
                     server.delayMs);
     for (const Proxy& proxy : proxies)
         std::printf("proxy 127.0.0.1:%u %d\n", proxy.port, options.proxyDelayMs);
+    for (std::size_t i = 0; relays && i < std::min(std::size(kStreamKinds), servers.size()); ++i)
+        std::printf("stream 127.0.0.1:%u %s\n", servers[i].port, StreamKindName(kStreamKinds[i]));
+    for (const QtvRelays::Relay& relay :
+         relays ? relays->relays() : std::vector<QtvRelays::Relay>())
+        std::printf("relay 127.0.0.1:%u %s\n", relay.port, RelayKindName(relay.kind));
     std::printf("ready\n");
 
     // Wake at the due time itself, not up to the default 50 us after it.
@@ -380,6 +407,7 @@ int main(int argc, char** argv)
             const std::string& bytes =
                 reply.what == Reply::Ping         ? pong
                 : reply.what == Reply::PingStatus ? proxies[index].pings
+                : reply.what == Reply::Viewers    ? servers[index].viewers
                 : fromProxy                       ? proxies[index].status
                             : StatusReplyOf(servers[index], reply.index, reply.detail);
             if (strayFd >= 0)
@@ -420,6 +448,9 @@ int main(int argc, char** argv)
             return;
         }
         Server& server = servers[at];
+        if (IsQuery(datagram, "qtvusers") && server.behaviour != Behaviour::Silent &&
+            !server.viewers.empty())
+            later(server.delayMs, from, index, 0, kind, Reply::Viewers);
         if (server.behaviour == Behaviour::Silent || (!ping && !status))
             return;
         if (status && server.behaviour == Behaviour::AnswersOnRetry && !server.queried) {
@@ -444,6 +475,8 @@ int main(int argc, char** argv)
         Clock::time_point wake = end;
         if (!pending.empty())
             wake = std::min(wake, pending.top().due);
+        if (relays)
+            wake = std::min(wake, relays->nextDue());
         const auto wait = std::max(Clock::duration::zero(), wake - Clock::now());
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
         const timespec timeout{static_cast<time_t>(seconds.count()),
@@ -468,6 +501,11 @@ int main(int argc, char** argv)
             const std::uint64_t tag = events[static_cast<std::size_t>(e)].data.u64;
             const auto kind = static_cast<Sender>(tag >> 32);
             const auto index = static_cast<std::size_t>(tag & 0xFFFFFFFF);
+            if (kind == Sender::Relay) {
+                relays->handle(static_cast<std::uint32_t>(index),
+                               events[static_cast<std::size_t>(e)].events);
+                continue;
+            }
             const int fd = kind == Sender::Server  ? servers[index].fd
                            : kind == Sender::Proxy ? proxies[index].fd
                                                    : masters[index];
@@ -484,6 +522,8 @@ int main(int argc, char** argv)
             sendDue(); // between sockets too, so that a burst of queries delays no reply
         }
         sendDue();
+        if (relays)
+            relays->sendDue(Clock::now());
     }
     std::fprintf(stderr, "fenmarch-qw-farm: %s\n", lateness.summary().c_str());
     std::fprintf(stderr, "fenmarch-qw-farm: pingstatus queries: %d to proxies, %d elsewhere\n",
