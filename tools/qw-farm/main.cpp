@@ -50,7 +50,7 @@
 //   fenmarch-qw-farm: pingstatus queries: P to proxies, Q elsewhere
 // and every N the servers and proxies were asked "status N" with, in increasing order
 // ("plain" for a status query without a number, "none" when there was no status query):
-//   fenmarch-qw-farm: status flags asked: 23
+//   fenmarch-qw-farm: status flags asked: 55
 
 #include "farm_content.h"
 #include "farm_options.h"
