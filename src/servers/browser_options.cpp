@@ -31,8 +31,7 @@ std::optional<int> ParseTimeout(const QString& text)
     return value;
 }
 
-// Stores an option's value (empty for a switch) in the options; an error message when the
-// value is not one.
+// Stores an option's value in the options; an error message when the value is not one.
 using Apply = QString (*)(BrowserOptions& options, const QString& value);
 
 QString AddEndpoint(QList<Endpoint>& to, const QString& option, quint16 defaultPort,
@@ -46,72 +45,78 @@ QString AddEndpoint(QList<Endpoint>& to, const QString& option, quint16 defaultP
     return {};
 }
 
-// One option of the command line: adding an option is adding an entry to kOptions.
+// One option of the command line: adding an option is adding an entry to kOptions. A switch
+// sets its flag; an option with a value hands each value given to `apply`.
 struct OptionSpec {
-    const char* name;      // without the leading "--"
-    const char* valueName; // nullptr for a switch
-    const char* needs;     // what a missing value should have been, for the error
+    const char* name; // without the leading "--"
     const char* description;
-    Apply apply;
+    bool BrowserOptions::*flag = nullptr;
+    const char* valueName = nullptr; // as the usage shows it
+    const char* needs = nullptr;     // what a missing value should have been, for the error
+    Apply apply = nullptr;
 };
 
 const OptionSpec kOptions[] = {
-    {"list", nullptr, nullptr,
-     "Print every server as one JSON object per line on standard output instead of opening "
-     "the window.",
-     [](BrowserOptions& o, const QString&) {
-         o.list = true;
-         return QString();
-     }},
-    {"routes", nullptr, nullptr,
-     "With --list, add each server's fastest route through proxies, and each proxy's number "
-     "of ping entries.",
-     [](BrowserOptions& o, const QString&) {
-         o.routes = true;
-         return QString();
-     }},
-    {"master", "HOST:PORT", "a HOST:PORT address",
-     "Ask this master instead of the preferences' masters; may be given again. Port 27000 "
-     "when none is given.",
-     [](BrowserOptions& o, const QString& value) {
-         return AddEndpoint(o.masters, QStringLiteral("--master"), kDefaultMasterPort, value);
-     }},
-    {"server", "HOST:PORT", "a HOST:PORT address",
-     "Ask this server as well; may be given again. Port 27500 when none is given.",
-     [](BrowserOptions& o, const QString& value) {
-         return AddEndpoint(o.servers, QStringLiteral("--server"), kDefaultServerPort, value);
-     }},
-    {"timeout", "MS", "a number of milliseconds",
-     "Wait this long for each answer, from 1 to 600000 ms, instead of the preferences' "
-     "timeout.",
-     [](BrowserOptions& o, const QString& value) {
-         o.timeoutMs = ParseTimeout(value);
-         return o.timeoutMs ? QString()
-                            : QStringLiteral("--timeout: ") + Quoted(value) +
-                                  QStringLiteral(" is not a number of milliseconds from 1 to ") +
-                                  QString::number(kMaxTimeoutMs);
-     }},
-    {"no-favourites", nullptr, nullptr, "With --list, leave out the favourites.",
-     [](BrowserOptions& o, const QString&) {
-         o.noFavourites = true;
-         return QString();
-     }},
-    {"game-dir", "DIR", "a directory",
-     "Join in this game directory (the one that holds id1) instead of the preferences' one.",
-     [](BrowserOptions& o, const QString& value) {
-         o.gameDir = value;
-         return value.isEmpty() ? QStringLiteral("--game-dir needs a directory") : QString();
-     }},
-    {"help", nullptr, nullptr, "Show this help and end.",
-     [](BrowserOptions& o, const QString&) {
-         o.help = true;
-         return QString();
-     }},
-    {"version", nullptr, nullptr, "Show the version and end.",
-     [](BrowserOptions& o, const QString&) {
-         o.version = true;
-         return QString();
-     }},
+    {.name = "list",
+     .description = "Print every server as one JSON object per line on standard output "
+                    "instead of opening the window.",
+     .flag = &BrowserOptions::list},
+    {.name = "routes",
+     .description = "With --list, add each server's fastest route through proxies, and each "
+                    "proxy's number of ping entries.",
+     .flag = &BrowserOptions::routes},
+    {.name = "master",
+     .description = "Ask this master instead of the preferences' masters; may be given again. "
+                    "Port 27000 when none is given.",
+     .valueName = "HOST:PORT",
+     .needs = "a HOST:PORT address",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             return AddEndpoint(o.masters, QStringLiteral("--master"), kDefaultMasterPort, value);
+         }},
+    {.name = "server",
+     .description = "Ask this server as well; may be given again. Port 27500 when none is "
+                    "given.",
+     .valueName = "HOST:PORT",
+     .needs = "a HOST:PORT address",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             return AddEndpoint(o.servers, QStringLiteral("--server"), kDefaultServerPort, value);
+         }},
+    {.name = "timeout",
+     .description = "Wait this long for each answer, from 1 to 600000 ms, instead of the "
+                    "preferences' timeout.",
+     .valueName = "MS",
+     .needs = "a number of milliseconds",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             o.timeoutMs = ParseTimeout(value);
+             return o.timeoutMs
+                        ? QString()
+                        : QStringLiteral("--timeout: ") + Quoted(value) +
+                              QStringLiteral(" is not a number of milliseconds from 1 to ") +
+                              QString::number(kMaxTimeoutMs);
+         }},
+    {.name = "qtv-sources",
+     .description = "With --list, add to each QTV relay the streams the relay itself lists.",
+     .flag = &BrowserOptions::qtvSources},
+    {.name = "no-favourites",
+     .description = "With --list, leave out the favourites.",
+     .flag = &BrowserOptions::noFavourites},
+    {.name = "game-dir",
+     .description = "Join in this game directory (the one that holds id1) instead of the "
+                    "preferences' one.",
+     .valueName = "DIR",
+     .needs = "a directory",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             o.gameDir = value;
+             return value.isEmpty() ? QStringLiteral("--game-dir needs a directory") : QString();
+         }},
+    {.name = "help", .description = "Show this help and end.", .flag = &BrowserOptions::help},
+    {.name = "version",
+     .description = "Show the version and end.",
+     .flag = &BrowserOptions::version},
 };
 
 // Our options alone: none of Qt's own (-platform and the like), which the application object
@@ -171,10 +176,11 @@ std::optional<BrowserOptions> ParseBrowserOptions(const QStringList& arguments, 
     BrowserOptions options;
     for (const OptionSpec& option : kOptions) {
         const QString name = QLatin1StringView(option.name);
-        const QStringList values = option.valueName
-                                       ? parser.values(name)
-                                       : QStringList(parser.isSet(name) ? 1 : 0, QString());
-        for (const QString& value : values)
+        if (option.flag) {
+            options.*option.flag = parser.isSet(name);
+            continue;
+        }
+        for (const QString& value : parser.values(name))
             if (const QString problem = option.apply(options, value); !problem.isEmpty())
                 return fail(problem);
     }
