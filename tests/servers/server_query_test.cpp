@@ -165,7 +165,8 @@ TEST(ServerQuery, ListsEveryServerOfSeveralMastersOnceAndReportsTheSilentOne)
     const Outcome outcome = Refresh(request);
 
     EXPECT_EQ(outcome.finished, 1);
-    EXPECT_LT(outcome.wallMs, 15000); // the lists end 600 ms after the masters were asked
+    // The lists end 600 ms after the masters were asked, not with the 30 s flood.
+    EXPECT_LT(outcome.wallMs, 15000);
     ExpectEachServerOnce(outcome, Addresses(farm.servers + farm.proxies));
     EXPECT_EQ(outcome.addresses(ServerStatus::Up), Addresses(farm.servers + farm.proxies));
     EXPECT_EQ(outcome.listed[0].queriedAs, farm.servers[0].toString()); // asked directly
