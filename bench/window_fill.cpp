@@ -8,10 +8,13 @@
 // off in the window's preferences, which are on by default),
 // shows the real window with the farm's master as its only master, waits until it is drawn,
 // then refreshes it while a 1 ms precise timer on the window's thread measures every gap
-// between its ticks. At the end it compares each ping in the table with the delay the farm
-// printed for that server, and prints one line:
+// between its ticks. It compares each ping in the table with the delay the farm printed for
+// that server. Then, in the same run and on the same farm, the window gone: the same timer in
+// an idle event loop for as long as the fill took (the host's own noise), and
+// `fenmarch-servers --list` with empty preferences, its pings compared the same way. One line:
 //   rows R answered A fill S s; longest stall X ms at T s; pings P: below delay B, within
-//   delay+3 ms W %, above delay median/99th/max ...; farm: sent ... lateness ...
+//   delay+3 ms W %, above delay median/99th/max ...; idle longest stall I ms; list pings L:
+//   below delay LB, within delay+3 ms LW %; farm: sent ... lateness ...
 // --trace also lists every gap over 5 ms with its time, and every event that took over 3 ms
 // to handle, with its receiver.
 
@@ -21,10 +24,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -66,6 +74,45 @@ int At(const std::vector<int>& sorted, double share)
     return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(sorted.size() * share))];
 }
 
+// How each answered server's ping stands against the delay the farm gave it.
+struct PingSpread {
+    std::vector<int> above; // ping minus delay, sorted
+    int below = 0;
+
+    void add(int ping, int delay)
+    {
+        above.push_back(ping - delay);
+        below += ping < delay ? 1 : 0;
+    }
+    double withinPercent() const // of the pings within delay + 3 ms
+    {
+        const auto within =
+            std::count_if(above.cbegin(), above.cend(), [](int extra) { return extra <= 3; });
+        return above.empty() ? 0.0 : 100.0 * within / above.size();
+    }
+};
+
+// The pings of `fenmarch-servers --list` on the farm's master, with empty preferences.
+PingSpread ListPings(const Endpoint& master, const QHash<QString, int>& delays)
+{
+    QTemporaryDir config;
+    QProcess list;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    list.setProcessEnvironment(environment);
+    list.start(QStringLiteral(FENMARCH_SERVERS), {"--list", "--master", master.toString()});
+    list.waitForFinished(600'000);
+    PingSpread spread;
+    for (const QByteArray& line : list.readAllStandardOutput().split('\n')) {
+        const QJsonObject server = QJsonDocument::fromJson(line).object();
+        if (server.value("status").toString() == QLatin1String("up"))
+            spread.add(server.value("ping").toInt(),
+                       delays.value(server.value("address").toString()));
+    }
+    std::sort(spread.above.begin(), spread.above.end());
+    return spread;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,10 +136,10 @@ int main(int argc, char** argv)
     for (const testing::FarmServer& server : farm.serverDetails)
         delays.insert(server.endpoint.toString(), server.delayMs);
 
-    testing::WindowOnFarm onFarm(farm.masters);
+    auto onFarm = std::make_unique<testing::WindowOnFarm>(farm.masters);
     if (arguments.contains(QStringLiteral("--no-routes")))
-        onFarm.settings.setMaxRouteProxies(0);
-    MainWindow& window = onFarm.window;
+        onFarm->settings.setMaxRouteProxies(0);
+    MainWindow& window = onFarm->window;
     window.show();
     Wait(500); // shown and drawn: the start-up is not what is measured
 
@@ -115,28 +162,36 @@ int main(int argc, char** argv)
     probe.stop();
 
     const ServerTableModel* model = source->model();
-    std::vector<int> above;
-    int below = 0;
-    for (int row = 0; row < model->rowCount(); ++row) {
+    const int rows = model->rowCount(), answered = model->answered();
+    PingSpread pings;
+    for (int row = 0; row < rows; ++row) {
         const ServerInfo& server = model->server(row);
-        if (server.status != ServerStatus::Up)
-            continue;
-        const int extra = server.ping - delays.value(server.address);
-        below += extra < 0 ? 1 : 0;
-        above.push_back(extra);
+        if (server.status == ServerStatus::Up)
+            pings.add(server.ping, delays.value(server.address));
     }
-    std::sort(above.begin(), above.end());
-    const auto within = std::count_if(above.cbegin(), above.cend(), [](int e) { return e <= 3; });
+    std::sort(pings.above.begin(), pings.above.end());
+    const std::vector<int>& above = pings.above;
+
+    onFarm.reset(); // the window and its threads gone: nothing but the probe is left
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::StallProbe idle;
+    idle.start();
+    Wait(static_cast<int>(fillSeconds * 1000));
+    idle.stop();
+    const PingSpread list = ListPings(farm.masters[0], delays);
+
     // The farm's closing words: the line on how late it sent its replies.
     const QString ending = farm.stop();
     const QString lateness =
         ending.mid(ending.indexOf(QStringLiteral("sent "))).section(u'\n', 0, 0).trimmed();
     std::printf("rows %d answered %d fill %.2f s; longest stall %.1f ms at %.2f s; pings %zu: "
                 "below delay %d, within delay+3 ms %.2f %%, above delay median %d, 99th "
-                "percentile %d, max %d ms; farm: %s\n",
-                model->rowCount(), model->answered(), fillSeconds, longest / 1e6, longestAt / 1e9,
-                above.size(), below, above.empty() ? 0.0 : 100.0 * within / above.size(),
-                above.empty() ? 0 : At(above, 0.5), above.empty() ? 0 : At(above, 0.99),
-                above.empty() ? 0 : above.back(), qPrintable(lateness));
+                "percentile %d, max %d ms; idle longest stall %.1f ms; list pings %zu: below "
+                "delay %d, within delay+3 ms %.2f %%; farm: %s\n",
+                rows, answered, fillSeconds, longest / 1e6, longestAt / 1e9, above.size(),
+                pings.below, pings.withinPercent(), above.empty() ? 0 : At(above, 0.5),
+                above.empty() ? 0 : At(above, 0.99), above.empty() ? 0 : above.back(),
+                idle.longestNs() / 1e6, list.above.size(), list.below, list.withinPercent(),
+                qPrintable(lateness));
     return 0;
 }

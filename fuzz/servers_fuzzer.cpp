@@ -49,7 +49,8 @@ void CheckReadable(const QString& text)
 
 void CheckMasterReply(const QByteArray& datagram, bool fromLoopback)
 {
-    const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram, fromLoopback);
+    const ServerAddress master{fromLoopback ? 0x7F000001u : 0xC0000201u, 27000};
+    const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram, master);
     if (!list)
         return;
     Check(list->size() <= (datagram.size() - 6) / 6);

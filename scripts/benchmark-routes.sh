@@ -15,7 +15,8 @@
 #    route computation that changed a route (from the fenmarch.routes log category, timed as
 #    its lines arrive); the servers with a route through proxies; each computation's own time.
 # The ratio is that of the medians of the run ends, with routes against without. Last, the
-# route finder's own time on a synthetic graph (a test of build-dir/tests-bin, when built).
+# route finder's own time on a synthetic graph (a test of build-dir/tests-bin, when built,
+# prints it) against its target of 5 ms.
 # Every datagram goes to 127.0.0.1 only.
 set -euo pipefail
 
@@ -104,6 +105,11 @@ PY
 # The finder alone on a synthetic graph where all 50 proxies report all 1,050 addresses.
 tests=$build/tests-bin/servers_unit_tests
 if [ -x "$tests" ]; then
-  "$tests" --gtest_filter='*ThousandServersThroughFifty*' | grep -E '^routes for|OK|FAILED' || true
+  finder=$("$tests" --gtest_filter='*ThousandServersThroughFifty*' |
+           grep -E '^routes for|OK|FAILED' || true)
+  echo "$finder"
+  # "routes for 1,000 servers through 50 proxies: A ms; five to one: B ms"
+  awk -F'[:;]' '/^routes for/ { a = $2 + 0; b = $4 + 0
+       print "target at most 5 ms each: " (a <= 5 && b <= 5 ? "met" : "MISSED") }' <<<"$finder"
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -16,7 +16,8 @@
 #    is above its server's delay, and how late the farm sent its replies (its own measure);
 #  - peak RSS of fenmarch-servers --list with 5,000 servers against one server;
 #  - the longest time the engine holds its thread during a 5,000-server refresh (the
-#    FiveThousandServers test of build-dir/tests-bin/server_query_tests, when built).
+#    FiveThousandServers test of build-dir/tests-bin/server_query_tests, when built, prints
+#    it) against its target of 50 ms.
 # Installs Debian's qstat package (binary quakestat) when it is missing. Every datagram goes
 # to 127.0.0.1 only.
 set -euo pipefail
@@ -125,6 +126,10 @@ PY
 
 tests=$build/tests-bin/server_query_tests
 if [ -x "$tests" ]; then
-  "$tests" --gtest_filter='*FiveThousand*' | grep -E '^5000 servers|OK|FAILED' || true
+  hold=$("$tests" --gtest_filter='*FiveThousand*' | grep -E '^5000 servers|OK|FAILED' || true)
+  echo "$hold"
+  awk '/^5000 servers/ { for (i = 1; i < NF; ++i) if ($i == "hold") ms = $(i + 1) }
+       END { if (ms != "") print "longest hold " ms " ms; target at most 50 ms: " \
+             (ms + 0 <= 50 ? "met" : "MISSED") }' <<<"$hold"
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -20,6 +20,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fenmarch-servers: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
+    if (options->help || options->version) {
+        const QString text = options->help ? fenmarch::BrowserUsage() : fenmarch::BrowserVersion();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
 
     if (options->list) {
         int applicationArgc = 1;

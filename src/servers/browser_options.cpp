@@ -1,12 +1,17 @@
 #include "servers/browser_options.h"
 
 #include "servers/server_query.h"
+#include "version.h"
+
+#include <QCommandLineParser>
 
 #include <algorithm>
 
 namespace fenmarch {
 
 namespace {
+
+constexpr QLatin1StringView kProgram("fenmarch-servers");
 
 QString Quoted(const QString& text)
 {
@@ -26,76 +31,178 @@ std::optional<int> ParseTimeout(const QString& text)
     return value;
 }
 
+// Stores an option's value in the options; an error message when the value is not one.
+using Apply = QString (*)(BrowserOptions& options, const QString& value);
+
+QString AddEndpoint(QList<Endpoint>& to, const QString& option, quint16 defaultPort,
+                    const QString& text)
+{
+    const std::optional<Endpoint> endpoint = ParseEndpoint(text, defaultPort);
+    if (!endpoint)
+        return option + QStringLiteral(": ") + Quoted(text) +
+               QStringLiteral(" is not a HOST:PORT address");
+    to.append(*endpoint);
+    return {};
+}
+
+// One option of the command line: adding an option is adding an entry to kOptions. A switch
+// sets its flag; an option with a value hands each value given to `apply`.
+struct OptionSpec {
+    const char* name; // without the leading "--"
+    const char* description;
+    bool BrowserOptions::*flag = nullptr;
+    const char* valueName = nullptr; // as the usage shows it
+    const char* needs = nullptr;     // what a missing value should have been, for the error
+    Apply apply = nullptr;
+};
+
+const OptionSpec kOptions[] = {
+    {.name = "list",
+     .description = "Print every server as one JSON object per line on standard output "
+                    "instead of opening the window.",
+     .flag = &BrowserOptions::list},
+    {.name = "routes",
+     .description = "With --list, add each server's fastest route through proxies, and each "
+                    "proxy's number of ping entries.",
+     .flag = &BrowserOptions::routes},
+    {.name = "master",
+     .description = "Ask this master instead of the preferences' masters; may be given again. "
+                    "Port 27000 when none is given.",
+     .valueName = "HOST:PORT",
+     .needs = "a HOST:PORT address",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             return AddEndpoint(o.masters, QStringLiteral("--master"), kDefaultMasterPort, value);
+         }},
+    {.name = "server",
+     .description = "Ask this server as well; may be given again. Port 27500 when none is "
+                    "given.",
+     .valueName = "HOST:PORT",
+     .needs = "a HOST:PORT address",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             return AddEndpoint(o.servers, QStringLiteral("--server"), kDefaultServerPort, value);
+         }},
+    {.name = "timeout",
+     .description = "Wait this long for each answer, from 1 to 600000 ms, instead of the "
+                    "preferences' timeout.",
+     .valueName = "MS",
+     .needs = "a number of milliseconds",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             o.timeoutMs = ParseTimeout(value);
+             return o.timeoutMs
+                        ? QString()
+                        : QStringLiteral("--timeout: ") + Quoted(value) +
+                              QStringLiteral(" is not a number of milliseconds from 1 to ") +
+                              QString::number(kMaxTimeoutMs);
+         }},
+    {.name = "qtv-sources",
+     .description = "With --list, add to each QTV relay the streams the relay itself lists.",
+     .flag = &BrowserOptions::qtvSources},
+    {.name = "no-favourites",
+     .description = "With --list, leave out the favourites.",
+     .flag = &BrowserOptions::noFavourites},
+    {.name = "game-dir",
+     .description = "Join in this game directory (the one that holds id1) instead of the "
+                    "preferences' one.",
+     .valueName = "DIR",
+     .needs = "a directory",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             o.gameDir = value;
+             return value.isEmpty() ? QStringLiteral("--game-dir needs a directory") : QString();
+         }},
+    {.name = "help", .description = "Show this help and end.", .flag = &BrowserOptions::help},
+    {.name = "version",
+     .description = "Show the version and end.",
+     .flag = &BrowserOptions::version},
+};
+
+// Our options alone: none of Qt's own (-platform and the like), which the application object
+// takes later.
+void AddOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Fenmarch's server browser: lists QuakeWorld servers and hands the one "
+                       "you join to the launcher.\nOptions apply to this run only and leave the "
+                       "preferences as they are."));
+    for (const OptionSpec& option : kOptions) {
+        const QString name = QLatin1StringView(option.name);
+        const QString description = QLatin1StringView(option.description);
+        parser.addOption(option.valueName ? QCommandLineOption(name, description,
+                                                               QLatin1StringView(option.valueName))
+                                          : QCommandLineOption(name, description));
+    }
+    parser.addPositionalArgument(
+        QStringLiteral("link"),
+        QStringLiteral("Join this server at once, without the window; /join joins as a player "
+                       "and /observe or /spectate as a spectator."),
+        QStringLiteral("[qw://HOST[:PORT][/join|/observe|/spectate]]"));
+}
+
+// Why the parser refused the arguments, in a line of our own where we can.
+QString ParserError(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().constFirst();
+        return QStringLiteral("unknown option ") +
+               Quoted((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name) +
+               QStringLiteral("; ") + kProgram + QStringLiteral(" --help lists the options");
+    }
+    // The parser misses a value only for the last argument: it takes any other as the value.
+    for (const OptionSpec& option : kOptions)
+        if (option.valueName && !arguments.isEmpty() &&
+            arguments.constLast() == QStringLiteral("--") + QLatin1StringView(option.name))
+            return arguments.constLast() + QStringLiteral(" needs ") +
+                   QLatin1StringView(option.needs);
+    return parser.errorText();
+}
+
 } // namespace
 
 std::optional<BrowserOptions> ParseBrowserOptions(const QStringList& arguments, QString* error)
 {
-    BrowserOptions options;
     auto fail = [error](const QString& message) {
         if (error)
             *error = message;
         return std::nullopt;
     };
+    QCommandLineParser parser;
+    AddOptions(parser);
+    if (!parser.parse(QStringList(kProgram) + arguments))
+        return fail(ParserError(parser, arguments));
 
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        // "--name value" and "--name=value" are both accepted for the options with a value.
-        QString name = argument;
-        std::optional<QString> value;
-        if (argument.startsWith(QStringLiteral("--")) && argument.contains(u'=')) {
-            name = argument.left(argument.indexOf(u'='));
-            value = argument.mid(argument.indexOf(u'=') + 1);
+    BrowserOptions options;
+    for (const OptionSpec& option : kOptions) {
+        const QString name = QLatin1StringView(option.name);
+        if (option.flag) {
+            options.*option.flag = parser.isSet(name);
+            continue;
         }
-        auto takeValue = [&]() -> std::optional<QString> {
-            if (value)
-                return value;
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments[++i];
-        };
-
-        if (name == QStringLiteral("--list") && !value) {
-            options.list = true;
-        } else if (name == QStringLiteral("--no-favourites") && !value) {
-            options.noFavourites = true;
-        } else if (name == QStringLiteral("--routes") && !value) {
-            options.routes = true;
-        } else if (name == QStringLiteral("--master") || name == QStringLiteral("--server")) {
-            const bool master = name == QStringLiteral("--master");
-            const std::optional<QString> text = takeValue();
-            if (!text)
-                return fail(name + QStringLiteral(" needs a HOST:PORT address"));
-            const std::optional<Endpoint> endpoint =
-                ParseEndpoint(*text, master ? kDefaultMasterPort : kDefaultServerPort);
-            if (!endpoint)
-                return fail(name + QStringLiteral(": ") + Quoted(*text) +
-                            QStringLiteral(" is not a HOST:PORT address"));
-            (master ? options.masters : options.servers).append(*endpoint);
-        } else if (name == QStringLiteral("--timeout")) {
-            const std::optional<QString> text = takeValue();
-            if (!text)
-                return fail(QStringLiteral("--timeout needs a number of milliseconds"));
-            const std::optional<int> timeout = ParseTimeout(*text);
-            if (!timeout)
-                return fail(QStringLiteral("--timeout: ") + Quoted(*text) +
-                            QStringLiteral(" is not a number of milliseconds from 1 to ") +
-                            QString::number(kMaxTimeoutMs));
-            options.timeoutMs = *timeout;
-        } else if (name == QStringLiteral("--game-dir")) {
-            const std::optional<QString> text = takeValue();
-            if (!text || text->isEmpty())
-                return fail(QStringLiteral("--game-dir needs a directory"));
-            options.gameDir = *text;
-        } else if (argument.startsWith(u'-')) {
-            return fail(QStringLiteral("unknown option ") + Quoted(argument));
-        } else if (!options.link.isEmpty()) {
-            return fail(QStringLiteral("one link at a time: ") + Quoted(options.link) +
-                        QStringLiteral(" and ") + Quoted(argument));
-        } else {
-            options.link = argument;
-        }
+        for (const QString& value : parser.values(name))
+            if (const QString problem = option.apply(options, value); !problem.isEmpty())
+                return fail(problem);
     }
+    const QStringList links = parser.positionalArguments();
+    if (links.size() > 1)
+        return fail(QStringLiteral("one link at a time: ") + Quoted(links[0]) +
+                    QStringLiteral(" and ") + Quoted(links[1]));
+    options.link = links.value(0);
     return options;
+}
+
+QString BrowserUsage()
+{
+    QCommandLineParser parser;
+    AddOptions(parser);
+    // Without an application object the parser cannot know the program's name.
+    return parser.helpText().replace(QStringLiteral("<executable_name>"), kProgram);
+}
+
+QString BrowserVersion()
+{
+    return kProgram + QStringLiteral(" " FENMARCH_VERSION "\n");
 }
 
 } // namespace fenmarch

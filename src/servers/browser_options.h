@@ -22,10 +22,17 @@ struct BrowserOptions {
     QString link;                 // a qw:// link (any argument that is not an option), unchecked
     bool routes = false;          // --routes: with --list, each server's route through proxies
     bool qtvSources = false;      // --qtv-sources: with --list, each relay's streams from itself
+    bool help = false;            // --help: print BrowserUsage() and end
+    bool version = false;         // --version: print BrowserVersion() and end
 };
 
-// Parses the arguments after the program's name. A malformed option or address gives nullopt
-// with a one-line `error`.
+// Parses the arguments after the program's name; "--name value" and "--name=value" are both
+// accepted. A malformed option or address gives nullopt with a one-line `error`.
 std::optional<BrowserOptions> ParseBrowserOptions(const QStringList& arguments, QString* error);
+
+// What --help prints: how to start the program and every option, one per line or two.
+QString BrowserUsage();
+// What --version prints: "fenmarch-servers" and the version, one line.
+QString BrowserVersion();
 
 } // namespace fenmarch

@@ -309,23 +309,24 @@ struct ServerQuery::Private {
 
     void readMasterReply(const ServerAddress& sender, QByteArrayView datagram)
     {
-        std::optional<QList<ServerAddress>> list;
+        const auto answers = [&sender](const Master& master) {
+            return master.address == sender &&
+                   (master.state == Master::Waiting || master.state == Master::Answered);
+        };
         // Two names of one master (say "localhost" and "127.0.0.1") share its answer; the
         // servers count for the first.
-        Master* first = nullptr;
-        for (Master& master : masters) {
-            if (master.address != sender ||
-                (master.state != Master::Waiting && master.state != Master::Answered))
-                continue;
-            if (!list && !(list = ParseMasterReply(datagram, sender.ip >> 24 == 127)))
-                return;
-            master.state = Master::Answered;
-            master.lastReplyAt = clock.elapsed();
-            if (!first)
-                first = &master;
-        }
-        if (!first)
+        const auto first = std::find_if(masters.begin(), masters.end(), answers);
+        if (first == masters.end())
             return;
+        const std::optional<QList<ServerAddress>> list = ParseMasterReply(datagram, sender);
+        if (!list)
+            return;
+        for (Master& master : masters) {
+            if (answers(master)) {
+                master.state = Master::Answered;
+                master.lastReplyAt = clock.elapsed();
+            }
+        }
         for (const ServerAddress& address : *list)
             first->added += addServer(address, QString()) ? 1 : 0;
     }

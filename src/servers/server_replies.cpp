@@ -215,16 +215,27 @@ QString RuleText(const Rules& rules, Rule rule)
     return rules[rule] ? ReadableQuakeText(*rules[rule]) : QString();
 }
 
+// A rule that is judged, not only shown: without the blanks some servers pad it with.
+QString TrimmedRule(const Rules& rules, Rule rule)
+{
+    return RuleText(rules, rule).trimmed();
+}
+
+int RuleNumber(const Rules& rules, Rule rule)
+{
+    return ToInt(rules[rule].value_or(QByteArrayView()).trimmed());
+}
+
 // The "mode" or "ktxmode" rule; else "ctf" for that game directory; else from teamplay and
 // the number of slots: duel and ffa without teams, 2on2, 4on4 and team with them.
 QString GameMode(const Rules& rules, int maxClients)
 {
     for (Rule rule : {Mode, KtxMode})
-        if (rules[rule] && !rules[rule]->isEmpty())
-            return RuleText(rules, rule).toLower();
+        if (const QString mode = TrimmedRule(rules, rule); !mode.isEmpty())
+            return mode.toLower();
     if (RuleText(rules, GameDir).compare(QLatin1String("ctf"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("ctf");
-    if (ToInt(rules[TeamPlay].value_or(QByteArrayView())) <= 0)
+    if (RuleNumber(rules, TeamPlay) <= 0)
         return maxClients == 2 ? QStringLiteral("duel") : QStringLiteral("ffa");
     return maxClients == 4   ? QStringLiteral("2on2")
            : maxClients == 8 ? QStringLiteral("4on4")
@@ -264,7 +275,13 @@ std::optional<ServerAddress> NumericAddress(const Endpoint& endpoint)
     return ServerAddress{*ip, endpoint.port};
 }
 
-std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bool fromLoopback)
+bool IsLoopback(const ServerAddress& address)
+{
+    return address.ip >> 24 == 127;
+}
+
+std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram,
+                                                     const ServerAddress& master)
 {
     if (!datagram.startsWith(kMasterHeader))
         return std::nullopt;
@@ -272,8 +289,9 @@ std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bo
     for (qsizetype at = kMasterHeader.size(); at + 6 <= datagram.size(); at += 6) {
         const auto ip = qFromBigEndian<quint32>(datagram.data() + at);
         const auto port = qFromBigEndian<quint16>(datagram.data() + at + 4);
-        if (IsServerAddress(ip, port) && (fromLoopback || ip >> 24 != 127))
-            servers.append({ip, port});
+        const ServerAddress entry{ip, port};
+        if (IsServerAddress(ip, port) && (IsLoopback(master) || !IsLoopback(entry)))
+            servers.append(entry);
     }
     return servers;
 }
@@ -295,11 +313,11 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     parsed.rawName = rules[HostName].value_or(QByteArrayView()).toByteArray();
     parsed.name = ReadableQuakeText(parsed.rawName);
     parsed.map = ReadableQuakeText(rules[Map].value_or(QByteArrayView()));
-    parsed.maxPlayers = std::max(0, ToInt(rules[MaxClients].value_or(QByteArrayView())));
+    parsed.maxPlayers = std::max(0, RuleNumber(rules, MaxClients));
     parsed.maxSpectators = std::max(0, ToInt(rules[MaxSpectators].value_or(QByteArrayView())));
     parsed.gameDir = RuleText(rules, GameDir);
     parsed.version = RuleText(rules, Version);
-    parsed.matchStatus = RuleText(rules, MatchStatus);
+    parsed.matchStatus = TrimmedRule(rules, MatchStatus);
     parsed.proxy =
         rules[ProxyMark] || parsed.version.startsWith(QLatin1String("qwfwd"), Qt::CaseInsensitive);
     parsed.relay =

@@ -35,14 +35,18 @@ inline constexpr int kMaxClientsKept = 64;
 inline constexpr int kMaxStreamsKept = 8;
 inline constexpr int kMaxViewersKept = 64; // over all the streams of a server
 
-// Reads one datagram of a master's list: FF FF FF FF 'd' '\n', then 6-byte entries (address
-// and port, big-endian). Entries no server can have (address 0.0.0.0/8, port 0, multicast
-// 224.0.0.0/4, reserved 240.0.0.0/4 with the broadcast 255.255.255.255) are dropped, and so
-// is a cut-off last entry. Loopback entries (127.0.0.0/8) are servers that announced the
-// wrong address to a remote master: they are dropped unless `fromLoopback` says the master
-// itself is on this machine. An address ending in .255 is kept: in a network larger than a
-// /24 it is an ordinary host. nullopt when the datagram is not a list.
-std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bool fromLoopback);
+// Whether the address is on this machine (127.0.0.0/8).
+bool IsLoopback(const ServerAddress& address);
+
+// Reads one datagram of a master's list, sent from `master`: FF FF FF FF 'd' '\n', then
+// 6-byte entries (address and port, big-endian). Entries no server can have (address
+// 0.0.0.0/8, port 0, multicast 224.0.0.0/4, reserved 240.0.0.0/4 with the broadcast
+// 255.255.255.255) are dropped, and so is a cut-off last entry. Loopback entries are servers
+// that announced the wrong address to a remote master: they are kept only from a master on
+// loopback itself. An address ending in .255 is kept: in a network larger than a /24 it is
+// an ordinary host. nullopt when the datagram is not a list.
+std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram,
+                                                     const ServerAddress& master);
 
 // Reads a status reply: FF FF FF FF 'n', the serverinfo as \key\value pairs ending in a line
 // break, then one line per client: userid frags time ping "name" "skin" top bottom ["team"],
@@ -50,7 +54,8 @@ std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram, bo
 // Reads leniently as far as the reply makes sense (a zero byte ends it; a client line whose
 // userid is not a number is skipped). Fills the texts, counts, mode, match status, proxy and
 // relay flags, serverinfo, player list and streams of `info`, and leaves its address, status,
-// ping and problem alone. A client is a spectator when its frags are "S" or -999 or less, its
+// ping and problem alone. Blanks around the mode, ktxmode, teamplay, maxclients and match
+// status are ignored. A client is a spectator when its frags are "S" or -999 or less, its
 // ping is negative (its size is kept as the ping) or its name starts with "\s\". The clients
 // of a proxy or a relay are neither players nor spectators. A stream keeps its address only
 // when QtvTarget::parse() takes it; kMaxStreamsKept streams are kept and streamCount counts

@@ -58,10 +58,11 @@ TEST(NumericAddress, TakesOnlyFourDecimalPartsAndAPort)
 TEST(ParseBrowserOptions, ReadsEveryOption)
 {
     QString error;
-    const auto options = ParseBrowserOptions(
-        {"--list", "--master", "m1", "--master=m2:1", "--server", "10.0.0.1", "--timeout=250",
-         "--no-favourites", "--routes", "--game-dir", "/q", "qw://x"},
-        &error);
+    const auto options =
+        ParseBrowserOptions({"--list", "--master", "m1", "--master=m2:1", "--server", "10.0.0.1",
+                             "--timeout=250", "--no-favourites", "--routes", "--qtv-sources",
+                             "--game-dir", "/q", "qw://x", "--help", "--version"},
+                            &error);
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_TRUE(options->list);
     EXPECT_EQ(options->masters, (QList<Endpoint>{{"m1", 27000}, {"m2", 1}}));
@@ -69,12 +70,15 @@ TEST(ParseBrowserOptions, ReadsEveryOption)
     EXPECT_EQ(options->timeoutMs, 250);
     EXPECT_TRUE(options->noFavourites);
     EXPECT_TRUE(options->routes);
+    EXPECT_TRUE(options->qtvSources);
     EXPECT_EQ(options->gameDir, "/q");
     EXPECT_EQ(options->link, "qw://x");
+    EXPECT_TRUE(options->help);
+    EXPECT_TRUE(options->version);
 
     const auto none = ParseBrowserOptions({}, &error);
     ASSERT_TRUE(none);
-    EXPECT_FALSE(none->list);
+    EXPECT_FALSE(none->list || none->help || none->version);
     EXPECT_FALSE(none->timeoutMs.has_value());
 }
 
@@ -92,7 +96,11 @@ TEST(ParseBrowserOptions, RejectsMalformedOptionsWithOneLine)
         {"--timeout"},
         {"--frobnicate"},
         {"-l"},
+        {"-list"},
         {"--list=yes"},
+        {"--help=yes"},
+        {"--master="},
+        {"-platform", "offscreen"},
         {"--routes=2"},
         {"qw://a", "qw://b"},
         {"--game-dir", ""},

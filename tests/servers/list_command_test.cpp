@@ -1,5 +1,6 @@
 #include "farm_process.h"
 #include "support/temp_dir.h"
+#include "version.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,8 +22,10 @@ struct BrowserRun {
     QString errors;
 };
 
-// Runs fenmarch-servers with its preferences in `config`, with no display at all.
-BrowserRun RunBrowser(const QStringList& arguments, const TempDir& config)
+// Runs fenmarch-servers, or another program, with the preferences in `config`, with no display
+// at all.
+BrowserRun RunBrowser(const QStringList& arguments, const TempDir& config,
+                      const QString& program = QStringLiteral(FENMARCH_SERVERS))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,7 +33,7 @@ BrowserRun RunBrowser(const QStringList& arguments, const TempDir& config)
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(name);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FENMARCH_SERVERS), arguments);
+    process.start(program, arguments);
     process.waitForFinished(30000);
     BrowserRun run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -188,6 +191,64 @@ TEST(ListCommand, ExitStatusSaysWhetherThereIsAList)
             EXPECT_TRUE(run.lines[0].startsWith("{\"address\":\"" + c.listed->toString().toUtf8() +
                                                 "\",\"status\":\"up\""))
                 << run.lines[0].toStdString();
+    }
+}
+
+// A value of the kind a usage line names, such as "MIN-MAX" or "<HOST:PORT>".
+QString ExampleValue(const QString& kind)
+{
+    if (kind.contains(u':'))
+        return QStringLiteral("127.0.0.1:1");
+    return kind.contains(u'-') ? QStringLiteral("1-1") : QStringLiteral("1");
+}
+
+// Both programs: --help and --version print on standard output and end with 0 at once;
+// an unknown option ends with 2 and one line that points to --help. Every option the usage
+// names is one the program takes: all of them at once, with --help, end the same way.
+TEST(CommandLines, HelpAndVersionEndAtOnceAndAnUnknownOptionPointsToHelp)
+{
+    TempDir config;
+    const std::pair<const char*, QString> programs[] = {{FENMARCH_SERVERS, "fenmarch-servers"},
+                                                        {FENMARCH_QW_FARM, "fenmarch-qw-farm"}};
+    for (const auto& [program, name] : programs) {
+        SCOPED_TRACE(name.toStdString());
+        const BrowserRun help = RunBrowser({"--help"}, config, program);
+        const QString usage = QString::fromUtf8(help.lines.join('\n') + '\n');
+        QStringList everyOption;
+        const QRegularExpression option(R"(^  (--[a-z-]+)(?: <?([A-Z][A-Z:,.-]*)>?)?)",
+                                        QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch& match : option.globalMatch(usage)) {
+            everyOption.append(match.captured(1));
+            if (match.hasCaptured(2))
+                everyOption.append(ExampleValue(match.captured(2)));
+        }
+        EXPECT_GE(everyOption.size(), 9) << usage.toStdString();
+
+        struct Case {
+            QStringList arguments;
+            int exitCode;
+            QString output; // what standard output starts with
+            QString error;  // the line on standard error, empty for none
+        };
+        const Case cases[] = {
+            {{"--help"}, 0, "Usage: " + name + " [options]", ""},
+            {everyOption, 0, usage, ""},
+            {{"--version"}, 0, name + " " FENMARCH_VERSION "\n", ""},
+            {{"--frobnicate", "--help"},
+             2,
+             "",
+             name + ": unknown option \"--frobnicate\"; " + name + " --help lists the options\n"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.arguments.join(' ').toStdString());
+            const BrowserRun run = RunBrowser(c.arguments, config, program);
+            EXPECT_EQ(run.exitCode, c.exitCode);
+            const QString output =
+                QString::fromUtf8(run.lines.join('\n') + (run.lines.isEmpty() ? "" : "\n"));
+            EXPECT_EQ(output.left(c.output.size()), c.output);
+            EXPECT_EQ(output.isEmpty(), c.output.isEmpty());
+            EXPECT_EQ(run.errors, c.error);
+        }
     }
 }
 

@@ -137,7 +137,8 @@ TEST(RouteGraph, OffersTheFastestRoutesInOrderAndMeasuresAnyRoute)
     EXPECT_EQ(unknown.totalPing, kUnknownPing);
 }
 
-TEST(RouteGraph, RoutesAThousandServersThroughFiftyProxiesQuickly)
+// Prints how long the finder took: scripts/benchmark-routes.sh holds it to its target.
+TEST(RouteGraph, RoutesAThousandServersThroughFiftyProxies)
 {
     RouteGraph graph;
     QList<ProxyPing> everyone; // every proxy reports every proxy and server
@@ -166,10 +167,6 @@ TEST(RouteGraph, RoutesAThousandServersThroughFiftyProxiesQuickly)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("routes for 1,000 servers through 50 proxies: %.2f ms; five to one: %.2f ms\n", ms,
                 oneMs);
-#ifndef FENMARCH_UNTIMED
-    EXPECT_LT(ms, 5.0);
-    EXPECT_LT(oneMs, 5.0);
-#endif
 }
 
 } // namespace

@@ -18,19 +18,28 @@ QByteArray Entry(quint32 ip, quint16 port)
 const QByteArray kList = QByteArray("\xFF\xFF\xFF\xFF"
                                     "d\n");
 
+const ServerAddress kLoopbackMaster{0x7F000001, 27000};
+
+// Loopback entries count only from a master on loopback itself, whichever its address there.
 TEST(ParseMasterReply, KeepsServerEntriesAndDropsTheRest)
 {
+    const QByteArray loopbackEntries = kList + Entry(0x7EFFFFFF, 1) + Entry(0x7F000001, 1) +
+                                       Entry(0x7FFFFFFF, 2) + Entry(0x80000000, 3);
+    const QList<ServerAddress> remote{{0x7EFFFFFF, 1}, {0x80000000, 3}};
+    const QList<ServerAddress> all{
+        {0x7EFFFFFF, 1}, {0x7F000001, 1}, {0x7FFFFFFF, 2}, {0x80000000, 3}};
     struct Case {
         const char* what;
         QByteArray datagram;
         std::optional<QList<ServerAddress>> expected;
-        bool fromLoopback = true;
+        ServerAddress master = kLoopbackMaster;
     };
     const Case cases[] = {
-        {"loopback from a remote master",
-         kList + Entry(0x7EFFFFFF, 1) + Entry(0x7F000001, 1) + Entry(0x7FFFFFFF, 2) +
-             Entry(0x80000000, 3),
-         QList<ServerAddress>{{0x7EFFFFFF, 1}, {0x80000000, 3}}, false},
+        {"loopback from a remote master", loopbackEntries, remote, {0xC0000201, 27000}},
+        {"loopback from a master just below 127/8", loopbackEntries, remote, {0x7EFFFFFF, 1}},
+        {"loopback from a master just above 127/8", loopbackEntries, remote, {0x80000000, 1}},
+        {"loopback from a master at 127.0.0.0", loopbackEntries, all, {0x7F000000, 1}},
+        {"loopback from a master at 127.255.255.255", loopbackEntries, all, {0x7FFFFFFF, 1}},
         {"two entries", kList + Entry(0xC0000205, 27500) + Entry(0x7F000001, 1),
          QList<ServerAddress>{{0xC0000205, 27500}, {0x7F000001, 1}}},
         {"empty list", kList, QList<ServerAddress>{}},
@@ -51,7 +60,7 @@ TEST(ParseMasterReply, KeepsServerEntriesAndDropsTheRest)
         {"empty", QByteArray(), std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ParseMasterReply(c.datagram, c.fromLoopback), c.expected) << c.what;
+        EXPECT_EQ(ParseMasterReply(c.datagram, c.master), c.expected) << c.what;
     EXPECT_EQ((ServerAddress{0xC0000205, 27500}.toString()), "192.0.2.5:27500");
 }
 
@@ -149,10 +158,13 @@ TEST(ParseStatusReply, RejectsOtherRepliesAndBoundsWhatItKeeps)
         EXPECT_FALSE(IsPingReply(other)) << other;
 }
 
-// "players+spectators mode" and each client as name/team, '*' a spectator, '!' the bot.
+// "players+spectators mode [match status]" and each client as name/team, '*' a spectator, '!'
+// the bot.
 QString Summary(const ServerInfo& info)
 {
     QString text = QStringLiteral("%1+%2 %3").arg(info.players).arg(info.spectators).arg(info.mode);
+    if (!info.matchStatus.isEmpty())
+        text += " [" + info.matchStatus + ']';
     for (const PlayerInfo& p : info.playerList)
         text += ' ' + p.name + (p.team.isEmpty() ? "" : '/' + p.team) + (p.spectator ? "*" : "") +
                 (p.bot ? "!" : "");
@@ -160,17 +172,25 @@ QString Summary(const ServerInfo& info)
 }
 
 // A real server's answers on loopback to status, status 23 and status 31 (a player and a
-// spectator), with the match bot; proxies; the mode of each kind of serverinfo.
+// spectator), with the match bot; each sign of a spectator alone; proxies; the mode of each
+// kind of serverinfo, padded with blanks or not.
 TEST(ParseStatusReply, ReadsTodaysServersProxiesAndModes)
 {
     const QByteArray real =
         "\\*gamedir\\ktx\\maxclients\\8\\status\\Standby\n1 0 0 999 \"Alice\" \"\" 4 4";
     const std::pair<QByteArray, const char*> cases[] = {
-        {real + "\n", "1+0 ffa Alice"},
+        {real + "\n", "1+0 ffa [Standby] Alice"},
         {real + " \"blue\"\n2 -9999 0 -999 \"\\s\\Watcher\" \"\" 0 0 \"\"",
-         "1+1 ffa Alice/blue Watcher*"},
-        {real + " \"blue\"\n2 S 0 999 \"Watcher\" \"\" 0 0 \"\"", "1+1 ffa Alice/blue Watcher*"},
-        {real + "\n3 -9999 0 -10 \"\\s\\[ServeMe]\" \"\" 0 0", "1+0 ffa Alice [ServeMe]!"},
+         "1+1 ffa [Standby] Alice/blue Watcher*"},
+        {real + " \"blue\"\n2 S 0 999 \"Watcher\" \"\" 0 0 \"\"",
+         "1+1 ffa [Standby] Alice/blue Watcher*"},
+        {real + "\n3 -9999 0 -10 \"\\s\\[ServeMe]\" \"\" 0 0",
+         "1+0 ffa [Standby] Alice [ServeMe]!"},
+        {real + "\n2 -9999 0 40 \"w\"", "1+1 ffa [Standby] Alice w*"},
+        {real + "\n2 -999 0 40 \"w\"", "1+1 ffa [Standby] Alice w*"},
+        {real + "\n2 -998 0 40 \"w\"", "2+0 ffa [Standby] Alice w"},
+        {real + "\n2 0 0 -40 \"w\"", "1+1 ffa [Standby] Alice w*"},
+        {real + "\n2 0 0 40 \"\\s\\w\"", "1+1 ffa [Standby] Alice w*"},
         {"\\*version\\qwfwd 1.40-dev\\mode\\duel\n5 0 0 666 \"Alice\" \"\" 0 0", "0+0 proxy Alice"},
         {"\\*qwfwd\\1.40", "0+0 proxy"},
         {"\\*version\\QwFwd 1.2", "0+0 proxy"},
@@ -183,6 +203,10 @@ TEST(ParseStatusReply, ReadsTodaysServersProxiesAndModes)
         {"\\teamplay\\2\\maxclients\\4", "0+0 2on2"},
         {"\\teamplay\\1\\maxclients\\8", "0+0 4on4"},
         {"\\teamplay\\2\\maxclients\\16", "0+0 team"},
+        {"\\mode\\ 2on2 \\status\\ Standby ", "0+0 2on2 [Standby]"},
+        {"\\mode\\  \\ktxmode\\ Duel ", "0+0 duel"},
+        {"\\teamplay\\ 2 \\maxclients\\ 4 ", "0+0 2on2"},
+        {"\\status\\ \\teamplay\\ 0 \\maxclients\\2", "0+0 duel"},
     };
     for (const auto& [body, summary] : cases) {
         ServerInfo info;

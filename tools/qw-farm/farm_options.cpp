@@ -47,7 +47,54 @@ bool ParseList(const std::string& text, int max, std::vector<int>* values)
     }
 }
 
+constexpr const char* kSeeHelp = "; fenmarch-qw-farm --help lists the options";
+
 } // namespace
+
+const char* FarmUsage()
+{
+    return R"(Usage: fenmarch-qw-farm [options]
+Stand-in QuakeWorld masters, servers and proxies on 127.0.0.1. Prints "master ADDRESS",
+"server ADDRESS BEHAVIOUR DELAY_MS" and "proxy ADDRESS DELAY_MS" lines (with --qtv also
+"stream ADDRESS KIND" and "relay ADDRESS KIND"), then "ready"; ends on SIGTERM or SIGINT, or
+after --lifetime. Delays and pings are in milliseconds.
+
+Servers:
+  --servers N               stand-in servers, up to 20000 (default 20)
+  --seed S                  what they hold and which of them misbehave (default 1)
+  --delay MIN-MAX           each server's reply delay, drawn from this range (default 5-150)
+  --delays MS,MS,...        the delays of the first servers, in the masters' order
+  --ping-jitter MS,MS,...   every server answers its pings after its delay plus these in
+                            turn, from the first again after the last (status: the delay)
+  --silent-percent P        servers that answer nothing (default 0)
+  --damaged-percent P       servers that answer status with a damaged reply, twice
+  --retry-percent P         servers that ignore their first status query
+  --old-percent P           servers that answer every status query as plain "status"
+  --stray                   each reply is sent first from a socket nobody asked
+  --joining-player SECONDS  after that long one more player is on every server (0: never)
+
+Masters:
+  --masters M               masters, each listing every server and proxy, up to 16
+                            (default 1)
+  --silent-masters K        the last K masters never answer (default 0)
+  --entries-per-datagram N  list entries per datagram (default: as many as one holds)
+  --junk-entries            the lists also hold entries a browser must drop, and repeats
+  --master-flood SECONDS    masters send empty lists after their answer for that long
+
+Proxies:
+  --proxies N               stand-in proxies, up to 64 (default 0)
+  --proxy-delay MS          their reply delay (default 10)
+  --proxy-reports MIN-MAX   the pings they report for servers and proxies (default 5-80)
+
+QTV:
+  --qtv                     the first servers carry QTV streams and answer qtvusers, and the
+                            masters list one QTV relay of each kind after the proxies
+
+  --lifetime SECONDS        end after this long (default 600)
+  --help                    show this help and end
+  --version                 show the version and end
+)";
+}
 
 std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& arguments,
                                             std::string* error)
@@ -90,8 +137,16 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
             options.qtv = true;
             continue;
         }
+        if (name == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (name == "--version") {
+            options.version = true;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
-            *error = "unknown option or missing value: " + name;
+            *error = "unknown option or missing value: \"" + name + '"' + kSeeHelp;
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
@@ -131,8 +186,16 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
                 return std::nullopt;
             }
         }
+        if (name == "--ping-jitter") {
+            known = true;
+            if (!ParseList(value, 60000, &options.pingJitterMs)) {
+                *error = "--ping-jitter: \"" + value + "\" is not a list such as 0,40,20 of " +
+                         "milliseconds";
+                return std::nullopt;
+            }
+        }
         if (!known) {
-            *error = "unknown option " + name;
+            *error = "unknown option \"" + name + '"' + kSeeHelp;
             return std::nullopt;
         }
     }

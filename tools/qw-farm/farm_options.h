@@ -19,6 +19,9 @@ struct FarmOptions {
     int delayMinMs = 5;
     int delayMaxMs = 150;
     std::vector<int> delaysMs; // exact delays of the first servers, before --delay's range
+    // Every server answers its successive pings after its delay plus these in turn, from the
+    // first again after the last; status replies keep the delay alone.
+    std::vector<int> pingJitterMs;
     int silentPercent = 0;
     int lifetimeSeconds = 600;
     // For the engine's own tests:
@@ -42,7 +45,12 @@ struct FarmOptions {
     // The first servers carry QTV streams, one of each StreamKind, and one relay of each
     // RelayKind is listed after the proxies.
     bool qtv = false;
+    bool help = false;    // --help: print FarmUsage() and end
+    bool version = false; // --version: print the version and end
 };
+
+// What --help prints: every option, with its default.
+const char* FarmUsage();
 
 // Reads the arguments after the program name; nullopt with a message on a bad one.
 std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& arguments,

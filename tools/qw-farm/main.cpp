@@ -12,7 +12,8 @@
 //                    [--retry-percent P] [--old-percent P] [--stray] [--junk-entries]
 //                    [--entries-per-datagram N] [--master-flood SECONDS]
 //                    [--proxies N] [--proxy-delay MS] [--proxy-reports MIN-MAX]
-//                    [--joining-player SECONDS] [--qtv]
+//                    [--joining-player SECONDS] [--qtv] [--ping-jitter MS,MS,...]
+//                    [--help] [--version]
 //
 // Standard output, line-buffered:
 //   master 127.0.0.1:PORT                      per master
@@ -29,10 +30,12 @@
 //   old       ignores the flags of "status N" and answers every status query as plain "status"
 // Servers and proxies answer "FF FF FF FF k" with the single byte "l". Each server waits the
 // delay of --delays at its place (the first value for the first server line), or else one
-// drawn from --delay. Proxies answer status, k and "pingstatus" after --proxy-delay, and
-// report pings drawn from --proxy-reports for every server (-1 for silent ones) and every
-// other proxy. With --joining-player, that many seconds after the start one more player named
-// "latecomer" is on every server, even a full one, so a browser can watch a scoreboard change.
+// drawn from --delay; with --ping-jitter, its successive pings wait that delay plus each of
+// the jitter's values in turn. Proxies answer status, k and "pingstatus" after
+// --proxy-delay, and report pings drawn from --proxy-reports for every server (-1 for silent
+// ones) and every other proxy. With --joining-player, that many seconds after the start one
+// more player named "latecomer" is on every server, even a full one, so a browser can watch
+// a scoreboard change.
 // With --qtv the first servers (as many as there are kinds, see StreamKind in farm_content.h)
 // carry QTV streams, listed after the clients when "status N" has flag 32, and answer
 // "qtvusers" with their viewers (all but "silent-viewers"); and the masters list one relay of
@@ -43,14 +46,18 @@
 // spectators ..."); when it ends (SIGTERM, SIGINT or after --lifetime seconds), how late the
 // replies of servers and proxies left against their due time:
 //   fenmarch-qw-farm: sent N replies; lateness median A ms, 99th percentile B ms, max C ms
-// and how many "pingstatus" queries reached the proxies and the masters and servers:
+// how many "pingstatus" queries reached the proxies and the masters and servers:
 //   fenmarch-qw-farm: pingstatus queries: P to proxies, Q elsewhere
+// and every N the servers and proxies were asked "status N" with, in increasing order
+// ("plain" for a status query without a number, "none" when there was no status query):
+//   fenmarch-qw-farm: status flags asked: 55
 
 #include "farm_content.h"
 #include "farm_options.h"
 #include "loopback.h"
 #include "qtv_relay.h"
 #include "send_lateness.h"
+#include "version.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -66,6 +73,7 @@
 #include <optional>
 #include <queue>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/epoll.h>
@@ -94,7 +102,8 @@ struct Server {
     std::uint16_t port = 0;
     Behaviour behaviour = Behaviour::Answers;
     int delayMs = 0;
-    bool queried = false; // for AnswersOnRetry
+    bool queried = false;  // for AnswersOnRetry
+    std::size_t pings = 0; // asked, for --ping-jitter
     ServerContent content;
     std::vector<std::pair<int, std::string>> replies; // by status flags, made when first asked
     std::string viewers;                              // the answer to "qtvusers", if any
@@ -172,18 +181,32 @@ std::vector<std::string> MasterReply(const std::vector<std::uint16_t>& ports, bo
     return datagrams;
 }
 
-// The flags of "status N" as this server reads them; 0 for a plain or unreadable number.
-int StatusFlags(std::string_view query)
+// The N of "status N" as sent; -1 for a plain "status" or one whose N is not a number.
+int StatusNumber(std::string_view query)
 {
     std::string_view rest = query.substr(kHeader.size() + 6);
     while (!rest.empty() && rest.front() == ' ')
         rest.remove_prefix(1);
-    int flags = 0;
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), flags);
-    if (ec != std::errc() || flags < 0)
-        return 0;
-    flags &= kServerInfo | kPlayers | kSpectators | kSpectatorsAsPlayers | kTeams | kStreams;
+    int number = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    return ec != std::errc() || number < 0 ? -1 : number;
+}
+
+// The flags of "status N" as this server reads them.
+int StatusFlags(std::string_view query)
+{
+    const int flags = std::max(0, StatusNumber(query)) & (kServerInfo | kPlayers | kSpectators |
+                                                          kSpectatorsAsPlayers | kTeams | kStreams);
     return (flags & ~kSpectatorsAsPlayers) == 0 ? kPlainStatus : flags;
+}
+
+// "23", "plain, 23" and the like: what a set of StatusNumber()s says.
+std::string StatusNumbersText(const std::set<int>& numbers)
+{
+    std::string text;
+    for (const int number : numbers)
+        text += (text.empty() ? "" : ", ") + (number < 0 ? "plain" : std::to_string(number));
+    return text.empty() ? "none" : text;
 }
 
 const std::string& StatusReplyOf(Server& server, int index, int flags)
@@ -219,6 +242,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const FarmOptions& options = *parsed;
+    if (options.help || options.version) {
+        std::fputs(options.help ? FarmUsage() : "fenmarch-qw-farm " FENMARCH_VERSION "\n", stdout);
+        return 0;
+    }
     RaiseDescriptorLimit(options.servers + options.masters + options.proxies + 1);
 
     // The signals that end the farm arrive only while it waits for sockets, so that one
@@ -393,6 +420,7 @@ int main(int argc, char** argv)
     };
 
     int pingStatusToProxies = 0, pingStatusElsewhere = 0;
+    std::set<int> statusNumbers;
     // One query to a master, server or proxy.
     const auto answer = [&](Sender kind, int index, std::string_view datagram,
                             const sockaddr_in& from) {
@@ -411,6 +439,8 @@ int main(int argc, char** argv)
         }
         const bool ping = IsQuery(datagram, "k");
         const bool status = IsQuery(datagram, "status");
+        if (status)
+            statusNumbers.insert(StatusNumber(datagram));
         if (kind == Sender::Proxy) {
             const Reply what = ping ? Reply::Ping : status ? Reply::Status : Reply::PingStatus;
             if (ping || status || IsQuery(datagram, "pingstatus"))
@@ -427,7 +457,10 @@ int main(int argc, char** argv)
             server.queried = true;
             return;
         }
-        later(server.delayMs, from, index, status ? StatusFlags(datagram) : 0, kind,
+        const std::vector<int>& jitter = options.pingJitterMs;
+        const int delayMs =
+            server.delayMs + (ping && !jitter.empty() ? jitter[server.pings++ % jitter.size()] : 0);
+        later(delayMs, from, index, status ? StatusFlags(datagram) : 0, kind,
               ping ? Reply::Ping : Reply::Status);
     };
 
@@ -495,5 +528,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "fenmarch-qw-farm: %s\n", lateness.summary().c_str());
     std::fprintf(stderr, "fenmarch-qw-farm: pingstatus queries: %d to proxies, %d elsewhere\n",
                  pingStatusToProxies, pingStatusElsewhere);
+    std::fprintf(stderr, "fenmarch-qw-farm: status flags asked: %s\n",
+                 StatusNumbersText(statusNumbers).c_str());
     return 0;
 }
