@@ -71,6 +71,7 @@ struct ServerInfo {
     // a proxy's clients are neither players nor spectators.
     int players = 0;
     int spectators = 0;
+    int bots = 0;          // "[ServeMe]" clients, which take a spectator's slot
     int maxPlayers = 0;    // "maxclients"
     int maxSpectators = 0; // "maxspectators"
     QString gameDir;       // "*gamedir", empty when not given

@@ -342,8 +342,8 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
         std::optional<PlayerInfo> player = ParseClientLine(line);
         if (!player)
             continue;
-        if (!parsed.proxy && !parsed.relay && !player->bot)
-            (player->spectator ? parsed.spectators : parsed.players) += 1;
+        if (!parsed.proxy && !parsed.relay)
+            ++(player->bot ? parsed.bots : player->spectator ? parsed.spectators : parsed.players);
         if (parsed.playerList.size() < kMaxClientsKept)
             parsed.playerList.append(std::move(*player));
     }
@@ -353,6 +353,7 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     info->map = std::move(parsed.map);
     info->players = parsed.players;
     info->spectators = parsed.spectators;
+    info->bots = parsed.bots;
     info->maxPlayers = parsed.maxPlayers;
     info->maxSpectators = parsed.maxSpectators;
     info->gameDir = std::move(parsed.gameDir);

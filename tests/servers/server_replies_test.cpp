@@ -1,5 +1,6 @@
 #include "servers/server_json.h"
 #include "servers/server_replies.h"
+#include "servers/server_slots.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -213,6 +214,43 @@ TEST(ParseStatusReply, ReadsTodaysServersProxiesAndModes)
         ASSERT_TRUE(ParseStatusReply(Status("") + body, &info)) << summary;
         EXPECT_EQ(Summary(info), summary) << body.toStdString();
     }
+}
+
+// Whether a join finds room, for a player and for a spectator: "full" when the slots are
+// taken, "free" when there is room, "?" when the counts make no sense (neither, so a waiting
+// join never goes ahead on them). A "[ServeMe]" bot takes a spectator's slot.
+TEST(ServerSlots, AServerIsFullOrFreeOnlyWhenItsCountsMakeSense)
+{
+    const QByteArray player = "\n1 0 0 20 \"a\" \"\" 0 0";
+    const QByteArray watcher = "\n2 -9999 0 -20 \"\\s\\w\" \"\" 0 0";
+    const QByteArray bot = "\n3 -9999 0 -20 \"\\s\\[ServeMe]\" \"\" 0 0";
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"\\maxclients\\2\\maxspectators\\2" + player, "free free"},
+        {"\\maxclients\\1\\maxspectators\\2" + player + watcher, "full free"},
+        {"\\maxclients\\2\\maxspectators\\1" + player + watcher, "free full"},
+        {"\\maxclients\\2\\maxspectators\\1" + player + bot, "free full"},
+        {"\\maxclients\\2\\maxspectators\\2" + player + bot + watcher, "free full"},
+        {"\\maxclients\\0\\maxspectators\\0" + player, "? ?"},
+        {"\\maxclients\\-4\\maxspectators\\65", "? ?"},
+        {"\\maxclients\\65\\maxspectators\\64", "? free"},
+        {"\\*version\\qwfwd 1.40\\maxclients\\2" + player + player, "? ?"},
+        {"\\*version\\QTVGO 1.15\\maxclients\\1" + player, "? ?"},
+    };
+    const auto slot = [](const ServerInfo& info, bool spectator) {
+        EXPECT_FALSE(IsFull(info, spectator) && HasFreeSlot(info, spectator));
+        return IsFull(info, spectator) ? "full" : HasFreeSlot(info, spectator) ? "free" : "?";
+    };
+    for (const auto& [body, expected] : cases) {
+        ServerInfo info;
+        ASSERT_TRUE(ParseStatusReply(Status("") + body, &info)) << expected;
+        info.status = ServerStatus::Up;
+        EXPECT_EQ(QStringLiteral("%1 %2").arg(slot(info, false), slot(info, true)),
+                  QString(expected))
+            << body.toStdString();
+    }
+    ServerInfo silent;
+    silent.maxPlayers = silent.maxSpectators = 8;
+    EXPECT_FALSE(IsFull(silent, false) || HasFreeSlot(silent, false)); // not answered
 }
 
 // "id 'title' address viewers [names]" per stream, or "-" when there is none.
