@@ -41,7 +41,9 @@ std::optional<QwLink> ParseQwLink(QStringView link)
 std::optional<QtvTarget> ParseQwWatchLink(QStringView link)
 {
     constexpr QStringView kPath = u"/qtvplay";
-    if (!link.startsWith(kScheme, Qt::CaseInsensitive) ||
+    // "qw://qtvplay" holds the path's slash inside the scheme: nothing lies between them.
+    if (link.size() <= kScheme.size() + kPath.size() ||
+        !link.startsWith(kScheme, Qt::CaseInsensitive) ||
         !link.endsWith(kPath, Qt::CaseInsensitive))
         return std::nullopt;
     return QtvTarget::parse(

@@ -36,6 +36,11 @@ TEST(ParseQtvSourceList, ReadsSourcesErrorsAndAnswersCutShort)
         if (id <= kMaxQtvSourcesKept)
             kept.append(QString::number(id));
     }
+    // Holds zero bytes, so its length comes from the array, not from strlen.
+    static constexpr char kJunk[] =
+        "QTVSV 1\nASOURCE: x: u: t\nASOURCE: 1\nASOURCE: 1234567890: u: t\n"
+        "ASOURCE: file:a.mvd: u: t\nASOURCE: 7: u\0: \x01\xE8i\n\x00\xFF\n"
+        "QTV_EZQUAKE_EXT: 15\n\n";
     struct Case {
         const char* what;
         QByteArray text;
@@ -63,10 +68,7 @@ TEST(ParseQtvSourceList, ReadsSourcesErrorsAndAnswersCutShort)
         {"not a relay", "HTTP/1.0 400 Bad Request\n\n", Status::Failed, ""},
         // Ids that are not 1 to 9 digits, missing fields, demos, zero bytes, unknown headers.
         {"junk",
-         QByteArray("QTVSV 1\nASOURCE: x: u: t\nASOURCE: 1\nASOURCE: 1234567890: u: t\n"
-                    "ASOURCE: file:a.mvd: u: t\nASOURCE: 7: u\0: \x01\xE8i\n\x00\xFF\n"
-                    "QTV_EZQUAKE_EXT: 15\n\n",
-                    136),
+         QByteArray(kJunk, sizeof kJunk - 1),
          Status::Listed, "7"},
         {"more than are kept", many + "\n", Status::Listed, kept.join(',')},
     };

@@ -64,6 +64,7 @@ TEST(ParseQwWatchLink, WatchesStreamsAndDemosAndRefusesTheRest)
         {"qw://h/qtvplay", "refused"},
         {"http://3@h/qtvplay", "refused"},
         {"qw://qtvplay", "join qtvplay:27500"},
+        {"qw:///qtvplay", "refused"},
         {"qw://h:27501/observe", "join h:27501"},
     };
     for (const auto& [link, action] : cases)
