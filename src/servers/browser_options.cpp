@@ -1,5 +1,6 @@
 #include "servers/browser_options.h"
 
+#include "servers/server_country.h"
 #include "servers/server_query.h"
 #include "version.h"
 
@@ -100,6 +101,19 @@ const OptionSpec kOptions[] = {
     {.name = "qtv-sources",
      .description = "With --list, add to each QTV relay the streams the relay itself lists.",
      .flag = &BrowserOptions::qtvSources},
+    {.name = "region",
+     .description = "With --list, only servers on this continent: EU, NA, SA, AS, OC, AF or AN. "
+                    "A server whose continent is unknown is left out.",
+     .valueName = "CODE",
+     .needs = "a continent code",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             o.region = ParseRegion(value).value_or(QString());
+             return o.region.isEmpty() ? QStringLiteral("--region: ") + Quoted(value) +
+                                             QStringLiteral(" is not one of EU, NA, SA, AS, "
+                                                            "OC, AF or AN")
+                                       : QString();
+         }},
     {.name = "no-favourites",
      .description = "With --list, leave out the favourites.",
      .flag = &BrowserOptions::noFavourites},

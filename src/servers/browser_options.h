@@ -22,8 +22,9 @@ struct BrowserOptions {
     QString link;                 // a qw:// link (any argument that is not an option), unchecked
     bool routes = false;          // --routes: with --list, each server's route through proxies
     bool qtvSources = false;      // --qtv-sources: with --list, each relay's streams from itself
-    bool help = false;            // --help: print BrowserUsage() and end
-    bool version = false;         // --version: print BrowserVersion() and end
+    QString region;       // --region CODE: with --list, only servers on this continent (upper case)
+    bool help = false;    // --help: print BrowserUsage() and end
+    bool version = false; // --version: print BrowserVersion() and end
 };
 
 // Parses the arguments after the program's name; "--name value" and "--name=value" are both
