@@ -433,15 +433,17 @@ TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
     using Model = ServerTableModel;
     QStringList before = Model::columnNames();
     before.removeAll("route");
+    before.removeAll("country");
+    const auto old = [&](const char* name) { return int(before.indexOf(name)); };
     {
         QStandardItemModel oldColumns(0, int(before.size()));
         QHeaderView header(Qt::Horizontal);
         header.setModel(&oldColumns);
-        header.resizeSection(Model::Name, 300);
-        header.resizeSection(Model::Map, 90);
-        header.setSectionHidden(Model::Map, true);
-        header.moveSection(header.visualIndex(Model::Players), 0);
-        header.setSortIndicator(Model::Players, Qt::DescendingOrder);
+        header.resizeSection(old("name"), 300);
+        header.resizeSection(old("map"), 90);
+        header.setSectionHidden(old("map"), true);
+        header.moveSection(header.visualIndex(old("players")), 0);
+        header.setSortIndicator(old("players"), Qt::DescendingOrder);
         store.setValue("window/header", header.saveState());
         store.setValue("window/headerColumns", before.join(','));
     }
@@ -450,9 +452,9 @@ TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
     std::vector<int> shown;
     for (int visual = 0; visual < header->count(); ++visual)
         shown.push_back(header->logicalIndex(visual));
-    EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Name, Model::Address, Model::Mode,
-                                       Model::Map, Model::Status, Model::Ping, Model::Route,
-                                       Model::GameDir}));
+    EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Name, Model::Address, Model::Country,
+                                       Model::Mode, Model::Map, Model::Status, Model::Ping,
+                                       Model::Route, Model::GameDir}));
     EXPECT_EQ(header->sectionSize(Model::Name), 300);
     EXPECT_EQ(header->sectionSize(Model::Route), 70);
     EXPECT_TRUE(header->isSectionHidden(Model::Map));

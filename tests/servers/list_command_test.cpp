@@ -261,6 +261,8 @@ QString ExampleValue(const QString& kind)
 {
     if (kind.contains(u':'))
         return QStringLiteral("127.0.0.1:1");
+    if (kind == QLatin1String("CODE"))
+        return QStringLiteral("EU");
     return kind.contains(u'-') ? QStringLiteral("1-1") : QStringLiteral("1");
 }
 
