@@ -33,4 +33,21 @@ QString CountryDescription(const ServerCountry& country)
     return {};
 }
 
+QString RegionName(const QString& code)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"EU", QT_TRANSLATE_NOOP("CountryCell", "Europe")},
+        {"NA", QT_TRANSLATE_NOOP("CountryCell", "North America")},
+        {"SA", QT_TRANSLATE_NOOP("CountryCell", "South America")},
+        {"AS", QT_TRANSLATE_NOOP("CountryCell", "Asia")},
+        {"OC", QT_TRANSLATE_NOOP("CountryCell", "Oceania")},
+        {"AF", QT_TRANSLATE_NOOP("CountryCell", "Africa")},
+        {"AN", QT_TRANSLATE_NOOP("CountryCell", "Antarctica")},
+    };
+    for (const auto& [key, name] : names)
+        if (code == QLatin1String(key))
+            return QCoreApplication::translate("CountryCell", name);
+    return code;
+}
+
 } // namespace fenmarch

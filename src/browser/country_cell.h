@@ -18,4 +18,7 @@ QIcon CountryFlag(const QString& code);
 // name when the database gives none; empty when the country is unknown.
 QString CountryDescription(const ServerCountry& country);
 
+// "Europe" for "EU" and so on for the continent codes; the code itself for any other.
+QString RegionName(const QString& code);
+
 } // namespace fenmarch
