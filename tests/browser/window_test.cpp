@@ -326,6 +326,11 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         {{"", false, false, 0, true},
          {kEmpty, kFull, kWatched, kProxy, kPlayer, kWaiting, kTimedOut, kUnresolved}},
         {{"house", true, true}, {}},
+        {{"sweden"}, {kWatched, kPlayer}},
+        {{"br"}, {kFull}},
+        {{"", false, false, 0, false, "EU"}, {kWatched, kPlayer}},
+        {{"", false, false, 0, false, "SA"}, {kFull}},
+        {{"", false, false, 0, false, "AS"}, {}},
     };
     for (const auto& [filter, expected] : cases) {
         view.setFilter(filter);
