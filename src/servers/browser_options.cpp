@@ -1,5 +1,6 @@
 #include "servers/browser_options.h"
 
+#include "servers/location_database.h"
 #include "servers/server_country.h"
 #include "servers/server_query.h"
 #include "version.h"
@@ -216,7 +217,14 @@ QString BrowserUsage()
 
 QString BrowserVersion()
 {
-    return kProgram + QStringLiteral(" " FENMARCH_VERSION "\n");
+    const LocationDatabase location = LocationDatabase::open();
+    const QString database =
+        location.isOpen()
+            ? QStringLiteral("Location database: %1, of %2, by %3")
+                  .arg(location.path(), location.createdAt().toString(QStringLiteral("yyyy-MM-dd")),
+                       location.vendor())
+            : location.error();
+    return kProgram + QStringLiteral(" " FENMARCH_VERSION "\n") + database + u'\n';
 }
 
 } // namespace fenmarch

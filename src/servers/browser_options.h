@@ -33,7 +33,8 @@ std::optional<BrowserOptions> ParseBrowserOptions(const QStringList& arguments, 
 
 // What --help prints: how to start the program and every option, one per line or two.
 QString BrowserUsage();
-// What --version prints: "fenmarch-servers" and the version, one line.
+// What --version prints: "fenmarch-servers" and the version, then a line on the location
+// database: its file, date and vendor, or why it cannot be read.
 QString BrowserVersion();
 
 } // namespace fenmarch
