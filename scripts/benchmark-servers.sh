@@ -15,6 +15,7 @@
 #  - on farms of their own (`servers` and 5,000 servers), how far each ping of fenmarch-servers
 #    is above its server's delay, and how late the farm sent its replies (its own measure);
 #  - peak RSS of fenmarch-servers --list with 5,000 servers against one server;
+#  - the CPU time of --list against 5,000 servers with and without the location database;
 #  - the longest time the engine holds its thread during a 5,000-server refresh (the
 #    FiveThousandServers test of build-dir/tests-bin/server_query_tests, when built, prints
 #    it) against its target of 50 ms.
@@ -122,6 +123,29 @@ for count in (servers, 5000, 1):
               f"farm {lateness}")
 print(f"peak RSS: {peaks[5000]} KiB with 5000 servers, {peaks[1]} KiB with 1, "
       f"difference {(peaks[5000] - peaks[1]) / 1024:.1f} MiB")
+
+# The location lookups: CPU time (user + system) of --list against 5,000 servers with the
+# location database and without it (FENMARCH_LOCATION_DB naming a missing file), three runs
+# each, taken in turn; the medians are compared.
+def cpu_seconds(extra_env):
+    process = subprocess.Popen([browser, "--list", "--master", master], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, env=dict(env, **extra_env))
+    _, _, usage = os.wait4(process.pid, 0)
+    return usage.ru_utime + usage.ru_stime
+
+
+process, master, _, _ = start_farm(farm, 5000, silent=5)
+try:
+    cpu = {"with": [], "without": []}
+    for _ in range(3):
+        cpu["with"].append(cpu_seconds({}))
+        cpu["without"].append(cpu_seconds({"FENMARCH_LOCATION_DB": os.path.join(config, "none.db")}))
+finally:
+    stop_farm(process)
+median = {kind: sorted(values)[1] for kind, values in cpu.items()}
+print(f"5000 servers, CPU of --list: {median['with']:.3f} s with the location database, "
+      f"{median['without']:.3f} s without, "
+      f"{(median['with'] / median['without'] - 1) * 100:+.1f} % (target at most +5 %)")
 PY
 
 tests=$build/tests-bin/server_query_tests

@@ -1,5 +1,6 @@
 #include "browser/filter_bar.h"
 
+#include "browser/region_choice.h"
 #include "servers/browser_settings.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@ const QString kHideEmpty = QStringLiteral("window/hideEmpty");
 const QString kHideFull = QStringLiteral("window/hideFull");
 const QString kShowProxies = QStringLiteral("window/showProxies");
 const QString kMaxPing = QStringLiteral("window/maxPing");
+const QString kRegion = QStringLiteral("window/region");
 
 } // namespace
 
@@ -26,10 +28,10 @@ FilterBar::FilterBar(QWidget* parent)
       m_hideEmpty(new QCheckBox(QStringLiteral("Hide &empty"), this)),
       m_hideFull(new QCheckBox(QStringLiteral("Hide f&ull"), this)),
       m_showProxies(new QCheckBox(QStringLiteral("Show pro&xies"), this)),
-      m_maxPing(new QSpinBox(this))
+      m_maxPing(new QSpinBox(this)), m_region(new RegionChoice(this))
 {
     auto* textLabel = new QLabel(QStringLiteral("Filte&r:"), this);
-    m_text->setPlaceholderText(QStringLiteral("name, map, address, mode, game or player"));
+    m_text->setPlaceholderText(QStringLiteral("name, map, address, mode, game, player or country"));
     m_text->setClearButtonEnabled(true);
     m_text->setObjectName(QStringLiteral("filterText"));
     m_text->setAccessibleName(QStringLiteral("Filter"));
@@ -49,9 +51,11 @@ FilterBar::FilterBar(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(textLabel);
     layout->addWidget(m_text, 1);
-    for (QWidget* widget : {static_cast<QWidget*>(m_hideEmpty), static_cast<QWidget*>(m_hideFull),
-                            static_cast<QWidget*>(m_showProxies), static_cast<QWidget*>(pingLabel),
-                            static_cast<QWidget*>(m_maxPing)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_hideEmpty), static_cast<QWidget*>(m_hideFull),
+          static_cast<QWidget*>(m_showProxies), static_cast<QWidget*>(pingLabel),
+          static_cast<QWidget*>(m_maxPing), static_cast<QWidget*>(m_region->label()),
+          static_cast<QWidget*>(m_region)})
         layout->addWidget(widget);
 
     connect(m_text, &QLineEdit::textChanged, this, &FilterBar::changed);
@@ -59,12 +63,13 @@ FilterBar::FilterBar(QWidget* parent)
     for (QCheckBox* box : {m_hideEmpty, m_hideFull, m_showProxies})
         connect(box, &QCheckBox::toggled, this, &FilterBar::changed);
     connect(m_maxPing, &QSpinBox::valueChanged, this, &FilterBar::changed);
+    connect(m_region, &QComboBox::currentIndexChanged, this, &FilterBar::changed);
 }
 
 ServerFilter FilterBar::filter() const
 {
-    return ServerFilter{m_text->text(), m_hideEmpty->isChecked(), m_hideFull->isChecked(),
-                        m_maxPing->value(), m_showProxies->isChecked()};
+    return ServerFilter{m_text->text(),     m_hideEmpty->isChecked(),   m_hideFull->isChecked(),
+                        m_maxPing->value(), m_showProxies->isChecked(), m_region->region()};
 }
 
 void FilterBar::restore(const QSettings& store)
@@ -75,6 +80,7 @@ void FilterBar::restore(const QSettings& store)
     m_hideFull->setChecked(store.value(kHideFull, false).toBool());
     m_showProxies->setChecked(store.value(kShowProxies, false).toBool());
     m_maxPing->setValue(store.value(kMaxPing, 0).toInt());
+    m_region->setRegion(store.value(kRegion).toString());
 }
 
 void FilterBar::save(QSettings& store) const
@@ -84,11 +90,12 @@ void FilterBar::save(QSettings& store) const
     StoreChoice(store, kHideFull, m_hideFull->isChecked(), false);
     StoreChoice(store, kShowProxies, m_showProxies->isChecked(), false);
     StoreChoice(store, kMaxPing, m_maxPing->value(), 0);
+    StoreChoice(store, kRegion, m_region->region(), QString());
 }
 
 QList<QWidget*> FilterBar::controls() const
 {
-    return {m_text, m_hideEmpty, m_hideFull, m_showProxies, m_maxPing};
+    return {m_text, m_hideEmpty, m_hideFull, m_showProxies, m_maxPing, m_region};
 }
 
 } // namespace fenmarch

@@ -10,6 +10,10 @@ class QSettings;
 class QSpinBox;
 
 namespace fenmarch {
+class RegionChoice;
+}
+
+namespace fenmarch {
 
 // The bar over the table: the filter text, "Hide empty", "Hide full", "Show proxies" and
 // the highest ping, each with its own mnemonic, remembered in the preferences.
@@ -36,6 +40,7 @@ private:
     QCheckBox* m_hideFull;
     QCheckBox* m_showProxies;
     QSpinBox* m_maxPing;
+    RegionChoice* m_region;
 };
 
 } // namespace fenmarch

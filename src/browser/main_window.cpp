@@ -77,6 +77,10 @@ MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options,
     for (const Source list : {Masters, Favourites, Recent}) {
         ServerSource* source = m_sources[list] = new ServerSource(this);
         source->model()->setFriends(&m_friends);
+        connect(source, &ServerSource::locationUnavailable, this, [this](const QString& reason) {
+            statusBar()->showMessage(
+                tr("Countries only from the servers themselves: %1").arg(reason), kMessageMs);
+        });
         m_friendsSource->addSource(names[list], source);
         connect(source, &ServerSource::changed, this, [this, list, source] {
             if (list == Masters && !source->isRunning())

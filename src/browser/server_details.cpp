@@ -1,5 +1,6 @@
 #include "browser/server_details.h"
 
+#include "browser/country_cell.h"
 #include "browser/friends.h"
 #include "browser/ping_delegate.h"
 #include "browser/quake_text_delegate.h"
@@ -194,13 +195,20 @@ void ServerDetails::showPlayers(const ServerInfo& server)
 
 void ServerDetails::showRules(const ServerInfo& server)
 {
+    // Where the server is comes first, under names no rule has.
+    QList<std::pair<QString, QString>> rows;
+    if (!server.country.code.isEmpty())
+        rows.append({tr("Country:"), CountryDescription(server.country)});
+    if (!server.country.region.isEmpty())
+        rows.append({tr("Region:"), RegionName(server.country.region)});
+    rows += server.info;
     QStringList keys;
     QHash<QString, int> seen;
-    for (const auto& [key, value] : server.info)
+    for (const auto& [key, value] : rows)
         keys.append(KeyOf(key, seen));
     Update(m_rules, keys, [&](QTreeWidgetItem* item, qsizetype i) {
-        SetText(item, 0, server.info[i].first);
-        SetText(item, 1, server.info[i].second);
+        SetText(item, 0, rows[i].first);
+        SetText(item, 1, rows[i].second);
     });
 }
 

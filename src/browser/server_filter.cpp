@@ -13,7 +13,7 @@ bool MatchesText(const ServerInfo& s, const QString& text)
         return field.contains(text, Qt::CaseInsensitive);
     };
     return has(s.name) || has(s.map) || has(s.address) || has(s.queriedAs) || has(s.gameDir) ||
-           has(s.mode) ||
+           has(s.mode) || has(s.country.code) || has(s.country.name) ||
            std::any_of(s.playerList.cbegin(), s.playerList.cend(),
                        [&has](const PlayerInfo& p) { return has(p.name); });
 }
@@ -30,6 +30,8 @@ bool ServerFilter::accepts(const ServerInfo& s, int ping) const
     if (hideFull && up && s.maxPlayers > 0 && s.players >= s.maxPlayers)
         return false;
     if (maxPing > 0 && !(up && ping <= maxPing))
+        return false;
+    if (!region.isEmpty() && s.country.region != region)
         return false;
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() || MatchesText(s, trimmed);

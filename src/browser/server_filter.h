@@ -9,13 +9,14 @@ struct ServerInfo;
 // What the filter bar asks for.
 struct ServerFilter {
     // Matches the readable name, map, address (or the name asked), game directory, mode or a
-    // client's name, ignoring case.
+    // client's name, or the country's code or name, ignoring case.
     QString text;
     bool hideEmpty = false; // servers with neither players nor spectators
     bool hideFull = false;
     int maxPing = 0; // 0: any ping; otherwise only servers that answered, within it
     // Proxies forward players to servers: hidden unless asked for.
     bool showProxies = false;
+    QString region{}; // a continent code; empty: any, else a server's continent must be known
 
     // `ping` is the effective one (ServerTableModel::ping()).
     bool accepts(const ServerInfo& server, int ping) const;

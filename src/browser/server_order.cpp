@@ -71,6 +71,12 @@ bool ServerOrder::operator()(int a, int b) const
         case ServerTableModel::Address:
             order = m_model.addressOrder(a) <=> m_model.addressOrder(b);
             break;
+        case ServerTableModel::Country:
+            // Unknown countries come last, whichever the direction.
+            if (x.country.code.isEmpty() != y.country.code.isEmpty())
+                return y.country.code.isEmpty();
+            order = QString::compare(x.country.code, y.country.code) <=> 0;
+            break;
         case ServerTableModel::Route:
             order = Hops(m_model.route(a)) <=> Hops(m_model.route(b));
             if (order != 0)

@@ -38,6 +38,7 @@ ServerSource::ServerSource(QObject* parent) : QObject(parent)
         m_done = done;
         m_total = total;
     });
+    connect(query, &ServerQuery::locationUnavailable, this, &ServerSource::locationUnavailable);
     connect(query, &ServerQuery::sourceFailed, this,
             [this](const QString& endpoint, const QString& reason) {
                 if (m_query.isCurrent())

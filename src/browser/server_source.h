@@ -41,6 +41,9 @@ public:
 signals:
     // The table, the progress or the running state changed.
     void changed();
+    // The location database could not be opened (the reason names the file): servers come
+    // without a country unless they name their own. Once, at the first refresh.
+    void locationUnavailable(const QString& reason);
 
 private:
     void flush();

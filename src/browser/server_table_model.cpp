@@ -1,5 +1,6 @@
 #include "browser/server_table_model.h"
 
+#include "browser/country_cell.h"
 #include "browser/friends.h"
 #include "browser/route_text.h"
 
@@ -98,6 +99,8 @@ QString AccessibleText(const ServerInfo& server, int column, int ping, const Ser
         return QStringLiteral("%1 ms").arg(ping);
     if (column == ServerTableModel::Route)
         return RouteSentence(up, server.proxy, route);
+    if (column == ServerTableModel::Country)
+        return CountryDescription(server.country);
     return {};
 }
 
@@ -108,6 +111,8 @@ QString Text(const ServerInfo& s, int column, int ping, const ServerRoute* route
         return NameText(s);
     case ServerTableModel::Address:
         return AddressText(s);
+    case ServerTableModel::Country:
+        return s.country.code;
     case ServerTableModel::Mode:
         return s.mode;
     case ServerTableModel::Map:
@@ -130,9 +135,10 @@ QString Text(const ServerInfo& s, int column, int ping, const ServerRoute* route
 
 QStringList ServerTableModel::columnNames()
 {
-    return {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("mode"),
-            QStringLiteral("map"),  QStringLiteral("players"), QStringLiteral("status"),
-            QStringLiteral("ping"), QStringLiteral("route"),   QStringLiteral("game")};
+    return {QStringLiteral("name"),   QStringLiteral("address"), QStringLiteral("country"),
+            QStringLiteral("mode"),   QStringLiteral("map"),     QStringLiteral("players"),
+            QStringLiteral("status"), QStringLiteral("ping"),    QStringLiteral("route"),
+            QStringLiteral("game")};
 }
 
 QString ServerTableModel::keyOf(const ServerInfo& server)
@@ -167,6 +173,8 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (!friendsHere().isEmpty())
             return FriendIcon();
+        if (index.column() == Country)
+            return CountryFlag(s.country.code);
         break;
     case Qt::AccessibleDescriptionRole:
         if (const QList<FriendSighting> friends = friendsHere(); !friends.isEmpty())
@@ -177,7 +185,8 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
             return Text(s, Name, ping, route) + u'\n' + FriendsHereText(friends);
         if (index.column() == Address && AddressText(s) != s.address && !s.address.isEmpty())
             return QStringLiteral("%1 (%2)").arg(AddressText(s), s.address);
-        if (index.column() == Ping || index.column() == ServerTableModel::Route)
+        if (index.column() == Ping || index.column() == ServerTableModel::Route ||
+            index.column() == Country)
             if (const QString text = AccessibleText(s, index.column(), ping, route);
                 !text.isEmpty())
                 return text;
@@ -219,6 +228,8 @@ QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("Name");
     case Address:
         return QStringLiteral("Address");
+    case Country:
+        return QStringLiteral("Country");
     case Mode:
         return QStringLiteral("Mode");
     case Map:

@@ -26,7 +26,19 @@ class FriendList;
 class ServerTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Name, Address, Mode, Map, Players, Status, Ping, Route, GameDir, ColumnCount };
+    enum Column {
+        Name,
+        Address,
+        Country,
+        Mode,
+        Map,
+        Players,
+        Status,
+        Ping,
+        Route,
+        GameDir,
+        ColumnCount
+    };
     enum Role {
         // The Name column's bytes as the server sent them (QByteArray), for drawing the game's
         // colours; none for a server that has not answered.

@@ -1,5 +1,7 @@
 #include "servers/browser_options.h"
 
+#include "servers/location_database.h"
+#include "servers/server_country.h"
 #include "servers/server_query.h"
 #include "version.h"
 
@@ -100,6 +102,19 @@ const OptionSpec kOptions[] = {
     {.name = "qtv-sources",
      .description = "With --list, add to each QTV relay the streams the relay itself lists.",
      .flag = &BrowserOptions::qtvSources},
+    {.name = "region",
+     .description = "With --list, only servers on this continent: EU, NA, SA, AS, OC, AF or AN. "
+                    "A server whose continent is unknown is left out.",
+     .valueName = "CODE",
+     .needs = "a continent code",
+     .apply =
+         [](BrowserOptions& o, const QString& value) {
+             o.region = ParseRegion(value).value_or(QString());
+             return o.region.isEmpty() ? QStringLiteral("--region: ") + Quoted(value) +
+                                             QStringLiteral(" is not one of EU, NA, SA, AS, "
+                                                            "OC, AF or AN")
+                                       : QString();
+         }},
     {.name = "no-favourites",
      .description = "With --list, leave out the favourites.",
      .flag = &BrowserOptions::noFavourites},
@@ -202,7 +217,14 @@ QString BrowserUsage()
 
 QString BrowserVersion()
 {
-    return kProgram + QStringLiteral(" " FENMARCH_VERSION "\n");
+    const LocationDatabase location = LocationDatabase::open();
+    const QString database =
+        location.isOpen()
+            ? QStringLiteral("Location database: %1, of %2, by %3")
+                  .arg(location.path(), location.createdAt().toString(QStringLiteral("yyyy-MM-dd")),
+                       location.vendor())
+            : location.error();
+    return kProgram + QStringLiteral(" " FENMARCH_VERSION "\n") + database + u'\n';
 }
 
 } // namespace fenmarch

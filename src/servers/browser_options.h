@@ -22,8 +22,9 @@ struct BrowserOptions {
     QString link;                 // a qw:// link (any argument that is not an option), unchecked
     bool routes = false;          // --routes: with --list, each server's route through proxies
     bool qtvSources = false;      // --qtv-sources: with --list, each relay's streams from itself
-    bool help = false;            // --help: print BrowserUsage() and end
-    bool version = false;         // --version: print BrowserVersion() and end
+    QString region;       // --region CODE: with --list, only servers on this continent (upper case)
+    bool help = false;    // --help: print BrowserUsage() and end
+    bool version = false; // --version: print BrowserVersion() and end
 };
 
 // Parses the arguments after the program's name; "--name value" and "--name=value" are both
@@ -32,7 +33,8 @@ std::optional<BrowserOptions> ParseBrowserOptions(const QStringList& arguments, 
 
 // What --help prints: how to start the program and every option, one per line or two.
 QString BrowserUsage();
-// What --version prints: "fenmarch-servers" and the version, one line.
+// What --version prints: "fenmarch-servers" and the version, then a line on the location
+// database: its file, date and vendor, or why it cannot be read.
 QString BrowserVersion();
 
 } // namespace fenmarch

@@ -125,6 +125,8 @@ int RunListCommand(const BrowserOptions& options)
         // Answers are printed as they come; the timed-out ones follow at the end. A name
         // that cannot be resolved was reported on standard error (sourceFailed).
         for (const ServerInfo& server : servers) {
+            if (!options.region.isEmpty() && server.country.region != options.region)
+                continue;
             const Line line{ServerJsonLine(server), server.address, server.proxy, server.relay};
             if (server.status == ServerStatus::Up &&
                 (options.routes || (options.qtvSources && server.relay)))

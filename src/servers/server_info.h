@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "servers/server_country.h"
+
 #include <utility>
 
 namespace fenmarch {
@@ -89,6 +91,9 @@ struct ServerInfo {
     QList<PlayerInfo> playerList;            // the clients in reply order
     QList<QtvStream> streams; // the QTV streams in reply order (newest first), the first kept
     int streamCount = 0;      // every stream line, even those past the ones kept
+    // Where the server is: from its `countrycode`, else the location database; unknown until
+    // answered.
+    ServerCountry country;
 };
 
 } // namespace fenmarch

@@ -173,6 +173,9 @@ QByteArray ServerJsonLine(const ServerInfo& server)
         .add("info", info)
         .add("playerList", players)
         .add("qtv", StreamsJson(server.streams))
+        .add("country", NullOr(server.country.code))
+        .add("countrySource", NullOr(CountrySourceText(server.country.source)))
+        .add("region", NullOr(server.country.region))
         .text();
 }
 

@@ -1,6 +1,7 @@
 #include "servers/server_query.h"
 
 #include "servers/host_resolver.h"
+#include "servers/location_database.h"
 #include "servers/ping_status.h"
 #include "servers/route_tracker.h"
 #include "servers/server_replies.h"
@@ -56,6 +57,15 @@ constexpr QByteArrayView kMasterReplyStart("\xFF\xFF\xFF\xFF"
                                            "d");
 
 // Whole milliseconds, cut down: a reply after 10.9 ms to a server 10 ms away shows 10.
+// The serverinfo `countrycode` as given, or empty.
+QStringView OwnCountryCode(const ServerInfo& info)
+{
+    for (const auto& [key, value] : info.info)
+        if (key == QLatin1String("countrycode"))
+            return value;
+    return {};
+}
+
 int RoundTripMs(qint64 sentNs, qint64 receivedNs)
 {
     return static_cast<int>((receivedNs - sentNs) / 1'000'000);
@@ -103,6 +113,8 @@ struct ServerQuery::Private {
 
     ServerQuery* q;
     std::unique_ptr<HostResolver> resolver;
+    // Opened by the first start(), on the thread this query lives in, and kept.
+    std::optional<LocationDatabase> location;
     std::unique_ptr<QUdpSocket> socket;
     std::unique_ptr<QUdpSocket> pingStatusSocket; // only with routes on
     std::unique_ptr<QUdpSocket> viewersSocket;    // for `qtvusers`, whose answer looks like status
@@ -344,6 +356,7 @@ struct ServerQuery::Private {
             !ParseStatusReply(datagram, &server.info))
             return;
         server.info.status = ServerStatus::Up;
+        server.info.country = CountryOfServer(*location, OwnCountryCode(server.info), sender.ip);
         if (server.info.proxy)
             askProxy(server.address);
         if (viewersSocket && !server.info.streams.isEmpty() && !server.info.relay) {
@@ -653,6 +666,11 @@ void ServerQuery::start(const Request& request)
     d->waitMs = d->timeoutMs / 2;
     d->clock.start();
     d->routes.restart(request.routes);
+    if (!d->location) {
+        d->location = LocationDatabase::open();
+        if (!d->location->isOpen())
+            emit locationUnavailable(d->location->error());
+    }
     d->routesComputedAt = 0;
 
     d->socket = std::make_unique<QUdpSocket>(this); // a child, so that it moves with this

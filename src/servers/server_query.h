@@ -120,6 +120,9 @@ signals:
     // With routes on: a proxy of the request given by name ("host:port" as asked) has this
     // address.
     void proxyResolved(const QString& endpoint, fenmarch::ServerAddress address);
+    // The location database could not be opened: servers come without a country unless they
+    // name their own. Once per ServerQuery, during its first start().
+    void locationUnavailable(const QString& reason);
     // The refresh has ended: every server answered or timed out, or stop() was called.
     void finished();
 

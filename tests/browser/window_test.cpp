@@ -87,19 +87,23 @@ QList<ServerInfo> SampleServers()
     player.name = "Gorm";
     withPlayer.playerList.append(player);
     withPlayer.gameDir = "fortress";
+    withPlayer.country = {"SE", CountrySource::Server, "Sweden", "EU"};
     ServerInfo watched = Up("127.0.0.4:27500", 10, 0, 2, "arena", "dm4");
     watched.spectators = 2;
     watched.mode = "2on2";
     watched.queriedAs = "localhost:27500";
+    watched.country = {"SE", CountrySource::Database, "Sweden", "EU"};
     ServerInfo proxy = Up("127.0.0.5:30000", 1, 0, 128, "Relay");
     proxy.proxy = true;
+    ServerInfo full = Up("127.0.0.2:27501", 10, 16, 16, "Full House", "dm6");
+    full.country = {"BR", CountrySource::Server, "Brazil", "SA"};
     ServerInfo unresolved = Unanswered("", ServerStatus::Unresolved, "nowhere.invalid:27500");
     unresolved.problem = "Host not found";
     return {Up("127.0.0.2:27500", 100, 0, 16, "Empty One", "e1m2"),
             Unanswered("127.0.0.3:27500", ServerStatus::Timeout),
             withPlayer,
             Unanswered("127.0.0.9:27500", ServerStatus::Waiting),
-            Up("127.0.0.2:27501", 10, 16, 16, "Full House", "dm6"),
+            full,
             watched,
             proxy,
             unresolved};
@@ -151,12 +155,17 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
           "Host not found"}},
         {ServerTableModel::Ping, {"8", "timeout", "9", "…", "10", "10", "1", "no address"}},
         {ServerTableModel::Route, {"8 via 1", "40 via 2", "direct", "", "", "", "", ""}},
+        {ServerTableModel::Country, {"", "", "SE", "", "BR", "SE", "", ""}},
     };
     for (const auto& [column, texts] : cells)
         for (int row = 0; row < table.rowCount(); ++row)
             EXPECT_EQ(table.index(row, column).data().toString(), texts[row]) << row;
     EXPECT_EQ(table.index(0, ServerTableModel::Ping).data(Qt::ToolTipRole),
               "8 ms through 127.0.0.20:30000; 100 ms direct");
+    EXPECT_EQ(table.index(2, ServerTableModel::Country).data(Qt::ToolTipRole),
+              "Sweden, as the server says");
+    EXPECT_EQ(table.index(5, ServerTableModel::Country).data(Qt::AccessibleTextRole),
+              "Sweden, from the location database");
     EXPECT_EQ(table.answered(), 4); // the proxy is not counted as a server
     EXPECT_EQ(table.players(), 17);
     const std::vector<std::string> unanswered{kWaiting, kTimedOut, kUnresolved};
@@ -167,6 +176,8 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
         {ServerTableModel::Name, Qt::AscendingOrder, {kWatched, kPlayer, kEmpty, kFull}},
         {ServerTableModel::Address, Qt::DescendingOrder, {kPlayer, kWatched, kFull, kEmpty}},
         {ServerTableModel::Players, Qt::DescendingOrder, {kFull, kPlayer, kWatched, kEmpty}},
+        {ServerTableModel::Country, Qt::AscendingOrder, {kFull, kWatched, kPlayer, kEmpty}},
+        {ServerTableModel::Country, Qt::DescendingOrder, {kWatched, kPlayer, kFull, kEmpty}},
     };
     QList<ServerInfo> reversed = SampleServers();
     std::reverse(reversed.begin(), reversed.end());
@@ -315,6 +326,11 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         {{"", false, false, 0, true},
          {kEmpty, kFull, kWatched, kProxy, kPlayer, kWaiting, kTimedOut, kUnresolved}},
         {{"house", true, true}, {}},
+        {{"sweden"}, {kWatched, kPlayer}},
+        {{"br"}, {kFull}},
+        {{"", false, false, 0, false, "EU"}, {kWatched, kPlayer}},
+        {{"", false, false, 0, false, "SA"}, {kFull}},
+        {{"", false, false, 0, false, "AS"}, {}},
     };
     for (const auto& [filter, expected] : cases) {
         view.setFilter(filter);
@@ -433,15 +449,17 @@ TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
     using Model = ServerTableModel;
     QStringList before = Model::columnNames();
     before.removeAll("route");
+    before.removeAll("country");
+    const auto old = [&](const char* name) { return int(before.indexOf(name)); };
     {
         QStandardItemModel oldColumns(0, int(before.size()));
         QHeaderView header(Qt::Horizontal);
         header.setModel(&oldColumns);
-        header.resizeSection(Model::Name, 300);
-        header.resizeSection(Model::Map, 90);
-        header.setSectionHidden(Model::Map, true);
-        header.moveSection(header.visualIndex(Model::Players), 0);
-        header.setSortIndicator(Model::Players, Qt::DescendingOrder);
+        header.resizeSection(old("name"), 300);
+        header.resizeSection(old("map"), 90);
+        header.setSectionHidden(old("map"), true);
+        header.moveSection(header.visualIndex(old("players")), 0);
+        header.setSortIndicator(old("players"), Qt::DescendingOrder);
         store.setValue("window/header", header.saveState());
         store.setValue("window/headerColumns", before.join(','));
     }
@@ -450,9 +468,9 @@ TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
     std::vector<int> shown;
     for (int visual = 0; visual < header->count(); ++visual)
         shown.push_back(header->logicalIndex(visual));
-    EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Name, Model::Address, Model::Mode,
-                                       Model::Map, Model::Status, Model::Ping, Model::Route,
-                                       Model::GameDir}));
+    EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Name, Model::Address, Model::Country,
+                                       Model::Mode, Model::Map, Model::Status, Model::Ping,
+                                       Model::Route, Model::GameDir}));
     EXPECT_EQ(header->sectionSize(Model::Name), 300);
     EXPECT_EQ(header->sectionSize(Model::Route), 70);
     EXPECT_TRUE(header->isSectionHidden(Model::Map));

@@ -58,11 +58,11 @@ TEST(NumericAddress, TakesOnlyFourDecimalPartsAndAPort)
 TEST(ParseBrowserOptions, ReadsEveryOption)
 {
     QString error;
-    const auto options =
-        ParseBrowserOptions({"--list", "--master", "m1", "--master=m2:1", "--server", "10.0.0.1",
-                             "--timeout=250", "--no-favourites", "--routes", "--qtv-sources",
-                             "--game-dir", "/q", "qw://x", "--help", "--version"},
-                            &error);
+    const auto options = ParseBrowserOptions(
+        {"--list", "--master", "m1", "--master=m2:1", "--server", "10.0.0.1", "--timeout=250",
+         "--no-favourites", "--routes", "--qtv-sources", "--game-dir", "/q", "qw://x", "--help",
+         "--version", "--region", " oc"},
+        &error);
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_TRUE(options->list);
     EXPECT_EQ(options->masters, (QList<Endpoint>{{"m1", 27000}, {"m2", 1}}));
@@ -72,6 +72,7 @@ TEST(ParseBrowserOptions, ReadsEveryOption)
     EXPECT_TRUE(options->routes);
     EXPECT_TRUE(options->qtvSources);
     EXPECT_EQ(options->gameDir, "/q");
+    EXPECT_EQ(options->region, "OC");
     EXPECT_EQ(options->link, "qw://x");
     EXPECT_TRUE(options->help);
     EXPECT_TRUE(options->version);
@@ -93,6 +94,9 @@ TEST(ParseBrowserOptions, RejectsMalformedOptionsWithOneLine)
         {"--timeout", " 5"},
         {"--timeout", "x"},
         {"--timeout", "600001"},
+        {"--region", "europe"},
+        {"--region", "XX"},
+        {"--region"},
         {"--timeout"},
         {"--frobnicate"},
         {"-l"},

@@ -64,7 +64,8 @@ TEST(ListCommand, PrintsAnsweredServersThenTimedOutOnesAsJsonLines)
         R"re("spectators":\d+,"maxSpectators":\d+,"gameDir":"[^"]+","proxy":false,"relay":false,)re"
         R"re("info":\{"hostname":.*\},"playerList":\[(\{"name":"[^"]*","frags":-?\d+,"time":\d+,)re"
         R"re("ping":\d+,"team":"[^"]*","spectator":(true|false),"bot":(true|false)\},?)*\],)re"
-        R"re("qtv":\[\]\}$)re");
+        R"re("qtv":\[\],"country":(null|"[A-Z]{2}"),"countrySource":(null|"server"),)re"
+        R"re("region":(null|"(EU|NA|SA|AS|OC)")\}$)re");
     const QRegularExpression timeout(
         R"re(^\{"address":"(127\.0\.0\.1:\d+)","status":"timeout"\}$)re");
     QSet<QString> printed;
@@ -78,6 +79,67 @@ TEST(ListCommand, PrintsAnsweredServersThenTimedOutOnesAsJsonLines)
         EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
     }
     EXPECT_EQ(printed.size(), 10);
+}
+
+// A server's own countrycode counts when the location database knows it; --region keeps the
+// servers of that continent. Without a database a two-letter code is taken as given.
+TEST(ListCommand, CountryFromTheServersCodeAndRegionFilter)
+{
+    FarmProcess farm({"--servers", "40", "--seed", "3"});
+    ASSERT_TRUE(farm.ready());
+    TempDir config;
+    struct Expected {
+        QString countrycode;
+        QJsonValue country, source, region, countryWithout;
+    };
+    const QList<Expected> table{
+        {"se", "SE", "server", "EU", "SE"},
+        {"NL", "NL", "server", "EU", "NL"},
+        {" pl ", "PL", "server", "EU", "PL"},
+        {"us", "US", "server", "NA", "US"},
+        {"jp", "JP", "server", "AS", "JP"},
+        {"gbr", QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, QJsonValue::Null},
+        {"12", QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, QJsonValue::Null},
+        {"", QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, QJsonValue::Null},
+        {"zz", QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, "ZZ"},
+    };
+    const QStringList list{"--list", "--master", farm.masters[0].toString()};
+    const auto run = [&](const QStringList& extra) {
+        QHash<QString, QJsonObject> byCode;
+        int lines = 0;
+        for (const QByteArray& line : RunBrowser(list + extra, config).lines) {
+            const QJsonObject server = QJsonDocument::fromJson(line).object();
+            const QJsonObject info = server["info"].toObject();
+            ++lines;
+            if (info.contains("countrycode"))
+                byCode[info["countrycode"].toString()] = server;
+            if (extra.contains("--region")) {
+                EXPECT_EQ(server["region"], "EU") << line.toStdString();
+            }
+        }
+        return std::pair{byCode, lines};
+    };
+    const auto [withDatabase, all] = run({});
+    const auto [europe, inEurope] = run({"--region", "eu"});
+    qputenv("FENMARCH_LOCATION_DB", QByteArray::fromStdString((config / "missing.db").string()));
+    const auto [without, unused] = run({});
+    qunsetenv("FENMARCH_LOCATION_DB");
+    int seen = 0;
+    for (const Expected& row : table) {
+        if (!withDatabase.contains(row.countrycode))
+            continue;
+        ++seen;
+        SCOPED_TRACE(row.countrycode.toStdString());
+        const QJsonObject server = withDatabase[row.countrycode];
+        EXPECT_EQ(server["country"], row.country);
+        EXPECT_EQ(server["countrySource"], row.source);
+        EXPECT_EQ(server["region"], row.region);
+        EXPECT_EQ(europe.contains(row.countrycode), row.region == "EU");
+        EXPECT_EQ(without.value(row.countrycode)["country"], row.countryWithout);
+        EXPECT_EQ(without.value(row.countrycode)["region"], QJsonValue::Null);
+    }
+    EXPECT_GE(seen, 6);
+    EXPECT_GT(all, inEurope);
 }
 
 // With --routes every line comes at the end with its route; a proxy of the list tells how many
@@ -199,6 +261,8 @@ QString ExampleValue(const QString& kind)
 {
     if (kind.contains(u':'))
         return QStringLiteral("127.0.0.1:1");
+    if (kind == QLatin1String("CODE"))
+        return QStringLiteral("EU");
     return kind.contains(u'-') ? QStringLiteral("1-1") : QStringLiteral("1");
 }
 

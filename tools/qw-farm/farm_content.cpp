@@ -130,6 +130,11 @@ void AppendInfo(std::string& out, std::string_view key, const std::string& value
 
 } // namespace
 
+// Good codes in either case, and the ones a browser must ignore: padded, three letters,
+// digits, empty, and a code no country has.
+constexpr std::array<std::string_view, 14> kCountryCodes{
+    "se", "de", "NL", "fi", "us", "ca", "br", "jp", "au", " pl ", "gbr", "12", "", "zz"};
+
 ServerContent MakeServerContent(unsigned seed, int index)
 {
     Random random(seed * 1000003u + static_cast<unsigned>(index));
@@ -192,6 +197,10 @@ ServerContent MakeServerContent(unsigned seed, int index)
         AppendInfo(info, "*gamedir", gameDir);
         AppendInfo(info, "*version", std::string(Pick(random, kOldVersions)));
     }
+    // A stream of its own, so that the rest of a server's content stays as it was.
+    Random place(seed * 7919u + static_cast<unsigned>(index) + 0x5EEDu);
+    if (Chance(place, 50))
+        AppendInfo(info, "countrycode", std::string(Pick(place, kCountryCodes)));
     const int spectatorRoom = maxSpectators - (bot ? 1 : 0);
     content.spectators = Chance(random, 30) ? Between(random, 1, std::min(3, spectatorRoom)) : 0;
 

@@ -1,0 +1,53 @@
+#include "browser/country_cell.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+
+namespace fenmarch {
+
+QIcon CountryFlag(const QString& code)
+{
+    static QHash<QString, QIcon> flags; // the model is used on the GUI thread only
+    if (code.isEmpty())
+        return {};
+    if (const auto it = flags.constFind(code); it != flags.constEnd())
+        return *it;
+    const QString path =
+        QStringLiteral("%1/%2.png").arg(QLatin1String(kFlagDirectory), code.toLower());
+    return flags[code] = QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QString CountryDescription(const ServerCountry& country)
+{
+    const QString name = country.name.isEmpty() ? country.code : country.name;
+    switch (country.source) {
+    case CountrySource::Server:
+        return QCoreApplication::translate("CountryCell", "%1, as the server says").arg(name);
+    case CountrySource::Database:
+        return QCoreApplication::translate("CountryCell", "%1, from the location database")
+            .arg(name);
+    case CountrySource::None:
+        break;
+    }
+    return {};
+}
+
+QString RegionName(const QString& code)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"EU", QT_TRANSLATE_NOOP("CountryCell", "Europe")},
+        {"NA", QT_TRANSLATE_NOOP("CountryCell", "North America")},
+        {"SA", QT_TRANSLATE_NOOP("CountryCell", "South America")},
+        {"AS", QT_TRANSLATE_NOOP("CountryCell", "Asia")},
+        {"OC", QT_TRANSLATE_NOOP("CountryCell", "Oceania")},
+        {"AF", QT_TRANSLATE_NOOP("CountryCell", "Africa")},
+        {"AN", QT_TRANSLATE_NOOP("CountryCell", "Antarctica")},
+    };
+    for (const auto& [key, name] : names)
+        if (code == QLatin1String(key))
+            return QCoreApplication::translate("CountryCell", name);
+    return code;
+}
+
+} // namespace fenmarch
