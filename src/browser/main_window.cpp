@@ -4,6 +4,7 @@
 #include "browser/filter_bar.h"
 #include "browser/friends_source.h"
 #include "browser/header_state.h"
+#include "browser/help_menu.h"
 #include "browser/list_status.h"
 #include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
@@ -209,6 +210,7 @@ void MainWindow::buildWidgets()
     m_table->addActions(m_actions->tableActions());
     m_table->addAction(m_updateNow);
     menuBar()->addMenu(new SortMenu(m_table, this));
+    menuBar()->addMenu(new HelpMenu(this));
     auto* context = new QMenu(m_table);
     m_actions->addTo(context);
     new ViewContextMenu(m_table, context);

@@ -829,8 +829,14 @@ TEST_F(WindowTest, EveryControlIsReachableNamedAndHasItsOwnMnemonic)
 {
     auto window = OpenWindow();
     QStringList menus;
-    for (const QAction* menu : window->menuBar()->actions())
+    QStringList helpEntries;
+    for (const QAction* menu : window->menuBar()->actions()) {
         menus.append(menu->text());
+        if (menu->text() == "Help")
+            for (const QAction* entry : menu->menu()->actions())
+                helpEntries.append(entry->text());
+    }
+    EXPECT_EQ(helpEntries, QStringList{"About Fenmarch Servers"});
     EXPECT_GE(ExpectKeyboardAndNames(window.get(), window->table(), menus), 14);
     window.reset();
     PreferencesDialog dialog(settings, chooser);
