@@ -27,7 +27,7 @@ FilterBar::FilterBar(QWidget* parent)
     : QWidget(parent), m_text(new QLineEdit(this)),
       m_hideEmpty(new QCheckBox(QStringLiteral("Hide &empty"), this)),
       m_hideFull(new QCheckBox(QStringLiteral("Hide f&ull"), this)),
-      m_showProxies(new QCheckBox(QStringLiteral("Show pro&xies"), this)),
+      m_showProxies(new QCheckBox(QStringLiteral("Show pro&xies and relays"), this)),
       m_maxPing(new QSpinBox(this)), m_region(new RegionChoice(this))
 {
     auto* textLabel = new QLabel(QStringLiteral("Filte&r:"), this);
@@ -38,7 +38,8 @@ FilterBar::FilterBar(QWidget* parent)
     textLabel->setBuddy(m_text);
     m_hideEmpty->setToolTip(QStringLiteral("Hide servers with neither players nor spectators"));
     m_showProxies->setObjectName(QStringLiteral("showProxies"));
-    m_showProxies->setToolTip(QStringLiteral("Show the proxies that forward players to servers"));
+    m_showProxies->setToolTip(QStringLiteral("Show the proxies that forward players to servers and "
+                                             "the QTV relays that pass streams on to viewers"));
     auto* pingLabel = new QLabel(QStringLiteral("Max &ping:"), this);
     m_maxPing->setRange(0, 999);
     m_maxPing->setSingleStep(10);

@@ -15,7 +15,8 @@ class RegionChoice;
 
 namespace fenmarch {
 
-// The bar over the table: the filter text, "Hide empty", "Hide full", "Show proxies" and
+// The bar over the table: the filter text, "Hide empty", "Hide full", "Show proxies and
+// relays" and
 // the highest ping, each with its own mnemonic, remembered in the preferences.
 class FilterBar final : public QWidget {
     Q_OBJECT

@@ -49,7 +49,7 @@ bool FriendList::isFriend(const PlayerInfo& client) const
 QList<FriendSighting> FriendList::on(const ServerInfo& server) const
 {
     QList<FriendSighting> found;
-    if (server.proxy)
+    if (server.proxy || server.relay)
         return found;
     for (const PlayerInfo& client : server.playerList) {
         if (isFriend(client))

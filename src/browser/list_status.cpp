@@ -28,6 +28,9 @@ QString ListCountsText(const ServerTableModel::Counts& counts, int shown, bool p
     if (proxiesShown)
         parts.append(Translated(counts.proxies == 1 ? "%1 proxy" : "%1 proxies")
                          .arg(Number(counts.proxies)));
+    if (proxiesShown && counts.relays > 0)
+        parts.append(
+            Translated(counts.relays == 1 ? "%1 relay" : "%1 relays").arg(Number(counts.relays)));
     parts.append(
         Translated(counts.players == 1 ? "%1 player" : "%1 players").arg(Number(counts.players)));
     return Translated("%1; %2 shown").arg(parts.join(QStringLiteral(", ")), Number(shown));

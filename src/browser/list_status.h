@@ -8,7 +8,8 @@ namespace fenmarch {
 
 // The status bar's account of a list, so that its numbers add up: "291 answered, 9 silent,
 // 2,546 players; 300 shown". Servers still waiting are counted while there are any, proxies
-// only while they are shown (`proxiesShown`); numbers are grouped by thousands with commas.
+// and QTV relays only while they are shown (`proxiesShown`; relays when there are any); numbers are
+// grouped by thousands with commas.
 QString ListCountsText(const ServerTableModel::Counts& counts, int shown, bool proxiesShown);
 
 } // namespace fenmarch

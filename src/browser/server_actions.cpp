@@ -30,7 +30,7 @@ std::optional<Endpoint> EndpointOf(const ServerInfo& server)
 
 bool IsJoinable(const ServerInfo& server)
 {
-    return !server.proxy;
+    return !server.proxy && !server.relay;
 }
 
 ServerActions::ServerActions(BrowserSettings& settings, JoinFlow& joinFlow,

@@ -20,7 +20,7 @@ class ServerSource;
 struct ServerInfo;
 
 // Join takes any server the player picks but a proxy, which refuses players who do not name
-// a server behind it.
+// a server behind it, and a QTV relay, which is no game server.
 bool IsJoinable(const ServerInfo& server);
 
 // The selected row, as the actions on it see it.

@@ -23,7 +23,7 @@ bool MatchesText(const ServerInfo& s, const QString& text)
 bool ServerFilter::accepts(const ServerInfo& s, int ping) const
 {
     const bool up = s.status == ServerStatus::Up;
-    if (s.proxy && !showProxies)
+    if ((s.proxy || s.relay) && !showProxies)
         return false;
     if (hideEmpty && s.players + s.spectators == 0)
         return false;

@@ -14,7 +14,8 @@ struct ServerFilter {
     bool hideEmpty = false; // servers with neither players nor spectators
     bool hideFull = false;
     int maxPing = 0; // 0: any ping; otherwise only servers that answered, within it
-    // Proxies forward players to servers: hidden unless asked for.
+    // Proxies forward players to servers and QTV relays pass streams on to viewers: neither is
+    // a game server, so both are hidden unless asked for.
     bool showProxies = false;
     QString region{}; // a continent code; empty: any, else a server's continent must be known
 

@@ -25,7 +25,7 @@ void Tally(ServerTableModel::Counts& counts, const ServerInfo& server, int sign)
 {
     switch (server.status) {
     case ServerStatus::Up:
-        (server.proxy ? counts.proxies : counts.answered) += sign;
+        (server.proxy ? counts.proxies : server.relay ? counts.relays : counts.answered) += sign;
         counts.players += sign * server.players;
         break;
     case ServerStatus::Waiting:
@@ -69,10 +69,10 @@ QString AddressText(const ServerInfo& server)
 }
 
 // "6/8", and "6/8 +2" with two spectators; nothing for a proxy, whose clients are passing
-// through to other servers.
+// through to other servers, nor for a QTV relay, whose clients are viewers.
 QString PlayersText(const ServerInfo& server)
 {
-    if (server.status != ServerStatus::Up || server.proxy)
+    if (server.status != ServerStatus::Up || server.proxy || server.relay)
         return {};
     QString text = QStringLiteral("%1/%2").arg(server.players).arg(server.maxPlayers);
     if (server.spectators > 0)
@@ -83,7 +83,7 @@ QString PlayersText(const ServerInfo& server)
 // What a screen reader says for a cell whose text is terse; `ping` is the effective one.
 QString AccessibleText(const ServerInfo& server, int column, int ping, const ServerRoute* route)
 {
-    if (server.status == ServerStatus::Up && !server.proxy && column == ServerTableModel::Players) {
+    if (!PlayersText(server).isEmpty() && column == ServerTableModel::Players) {
         QString text =
             QStringLiteral("%1 of %2 players").arg(server.players).arg(server.maxPlayers);
         if (server.spectators > 0)

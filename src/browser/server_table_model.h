@@ -87,13 +87,15 @@ public:
     // A number no other record of this model had: a view tells by it which rows of a
     // dataChanged range really changed.
     quint64 revision(int row) const { return m_rows[row].revision; }
-    // How many rows are in each state; every row counts once, in one of the first four.
+    // How many rows are in each state; every row counts once, as answered,
+    // a proxy, silent, waiting or a relay.
     struct Counts {
         int answered = 0; // game servers that are Up
         int proxies = 0;  // proxies that are Up
         int silent = 0;   // servers that timed out or whose name could not be resolved
         int waiting = 0;  // servers not answered yet
         int players = 0;  // players on answered servers
+        int relays = 0;   // QTV relays that are Up
     };
     const Counts& counts() const { return m_counts; }
     int answered() const { return m_counts.answered; }

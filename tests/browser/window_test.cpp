@@ -199,7 +199,8 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
 TEST_F(SampleView, StatusBarCountsAddUp)
 {
     const ServerTableModel::Counts& counts = table.counts();
-    EXPECT_EQ(counts.answered + counts.proxies + counts.silent + counts.waiting, table.rowCount());
+    EXPECT_EQ(counts.answered + counts.proxies + counts.silent + counts.waiting + counts.relays,
+              table.rowCount());
     const std::pair<ServerFilter, QString> cases[] = {
         {{}, "4 answered, 2 silent, 1 waiting, 17 players; 7 shown"},
         {{"", false, false, 0, true},
@@ -214,6 +215,12 @@ TEST_F(SampleView, StatusBarCountsAddUp)
     EXPECT_EQ(ListCountsText({2291, 3, 9, 0, 12546}, 2300, true),
               "2,291 answered, 9 silent, 3 proxies, 12,546 players; 2,300 shown");
     EXPECT_EQ(ListCountsText({1, 0, 0, 0, 1}, 1, false), "1 answered, 0 silent, 1 player; 1 shown");
+    EXPECT_EQ(ListCountsText({10, 1, 0, 0, 5, 2}, 13, true),
+              "10 answered, 0 silent, 1 proxy, 2 relays, 5 players; 13 shown");
+    EXPECT_EQ(ListCountsText({10, 1, 0, 0, 5, 1}, 13, true),
+              "10 answered, 0 silent, 1 proxy, 1 relay, 5 players; 13 shown");
+    EXPECT_EQ(ListCountsText({10, 1, 0, 0, 5, 2}, 10, false),
+              "10 answered, 0 silent, 5 players; 10 shown");
 }
 
 TEST(ServerTable, ABatchUpdatesKnownServersAndNeverRepeatsOne)
