@@ -9,6 +9,7 @@
 #include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
+#include "browser/proxy_country.h"
 #include "browser/quake_text_delegate.h"
 #include "browser/route_details.h"
 #include "browser/server_details.h"
@@ -35,6 +36,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace fenmarch {
 namespace {
@@ -79,9 +82,11 @@ MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options,
     for (const Source list : {Masters, Favourites, Recent}) {
         ServerSource* source = m_sources[list] = new ServerSource(this);
         source->model()->setFriends(&m_friends);
+        // Each list opens the database for itself: the first to fail speaks for the run.
         connect(source, &ServerSource::locationUnavailable, this, [this](const QString& reason) {
-            statusBar()->showMessage(
-                tr("Countries only from the servers themselves: %1").arg(reason), kMessageMs);
+            if (!std::exchange(m_locationNoticeShown, true))
+                statusBar()->showMessage(
+                    tr("Countries only from the servers themselves: %1").arg(reason), kMessageMs);
         });
         m_friendsSource->addSource(names[list], source);
         connect(source, &ServerSource::changed, this, [this, list, source] {
@@ -244,7 +249,11 @@ void MainWindow::buildWidgets()
 
     m_details = new ServerDetails(this);
     m_details->setFriends(&m_friends);
-    m_routeDetails = new RouteDetails(this);
+    m_routeDetails = new RouteDetails(
+        [this](ServerAddress proxy) {
+            return ProxyCountryIn({routeSource()->model(), m_sources[Masters]->model()}, proxy);
+        },
+        this);
     m_streams = new StreamList(*m_actions->relaySources(), this);
     m_streams->setFriends(&m_friends);
     auto* routeAndStreams = new QSplitter(Qt::Vertical, this); // the details keep three panes

@@ -113,8 +113,9 @@ private:
     FriendsSource* m_friendsSource = nullptr;
     LiveScoreboard* m_live = nullptr;
     bool m_recentStale = false;
-    bool m_followTop = true;     // the top row stays selected until the player moves
-    bool m_selectingTop = false; // the window itself is moving the selection
+    bool m_followTop = true;            // the top row stays selected until the player moves
+    bool m_selectingTop = false;        // the window itself is moving the selection
+    bool m_locationNoticeShown = false; // the location database's failure, once a run
     ListedProxies m_listedProxies;
 
     QListWidget* m_sourceList = nullptr;
