@@ -78,8 +78,6 @@ public:
     // Hands `choice` to the launcher and says so on the status bar. True once the launcher
     // has been started.
     bool watch(const WatchChoice& choice);
-    // The prompt a join on a full server opened, while it is open.
-    FullServerPrompt* fullServerPrompt() const;
     // Whether the selected row is a proxy left out of routes.
     bool selectedProxyExcluded() const;
     // Leaves a proxy out of every route, or takes it back.
