@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fenmarch {
 namespace {
 
@@ -205,8 +207,8 @@ TEST(CountryWindow, SaysOnceInARunThatTheLocationDatabaseIsMissing)
 
 // The Region choice offers Any and every continent, is reached by its mnemonic, keeps the
 // farm's servers of that continent only (as their own countrycode places them: the farm is
-// on loopback) and is remembered.
-TEST(CountryWindow, RegionChoiceKeepsOneContinentAndIsRemembered)
+// on loopback) and is remembered; the Sort menu orders them by country.
+TEST(CountryWindow, RegionChoiceKeepsOneContinentAndIsRememberedCountrySorts)
 {
     testing::FarmProcess farm({"--servers", "24", "--delay", "5-20"});
     ASSERT_TRUE(farm.ready());
@@ -239,6 +241,15 @@ TEST(CountryWindow, RegionChoiceKeepsOneContinentAndIsRemembered)
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown.rowCount() == european; }));
         for (int row = 0; row < shown.rowCount(); ++row)
             EXPECT_EQ(shown.server(row).country.region, "EU") << row;
+
+        QTest::keyClick(window.table(), Qt::Key_O, Qt::AltModifier); // Sort by Country
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+        ASSERT_EQ(shown.sortColumn(), ServerTableModel::Country);
+        QStringList codes;
+        for (int row = 0; row < shown.rowCount(); ++row)
+            codes.append(shown.server(row).country.code);
+        EXPECT_TRUE(std::is_sorted(codes.cbegin(), codes.cend())) << codes.join(' ').toStdString();
         window.close();
     }
     EXPECT_EQ(parts.store.value("window/region"), "EU");
