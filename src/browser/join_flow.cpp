@@ -27,19 +27,24 @@ QString JoinFlow::gameDir() const
     return m_gameDirOverride.isEmpty() ? m_settings.gameDir() : m_gameDirOverride;
 }
 
-bool JoinFlow::join(QWidget* parent, const JoinRequest& request)
+QString JoinFlow::chooseGameDir(QWidget* parent)
 {
     QString dir = gameDir();
     if (dir.isEmpty()) {
         dir = m_chooser.chooseDirectory(parent, kGameDirCaption, QDir::homePath());
-        if (dir.isEmpty())
-            return false;
-        // Kept for the next Join only when it is a game directory; otherwise the join below
+        // Kept for the next Join only when it is a game directory; otherwise the join
         // says why and the next Join asks again.
-        if (!FindId1Directory(dir).isEmpty())
+        if (!dir.isEmpty() && !FindId1Directory(dir).isEmpty())
             m_settings.setGameDir(dir);
     }
+    return dir;
+}
 
+bool JoinFlow::join(QWidget* parent, const JoinRequest& request)
+{
+    const QString dir = chooseGameDir(parent);
+    if (dir.isEmpty())
+        return false;
     const ConnectPlayer player{m_settings.playerName(), m_settings.team(), request.spectator};
     QString error;
     if (!m_joiner.join(dir, player, request.connectAddress(), request.route, &error)) {
@@ -47,6 +52,21 @@ bool JoinFlow::join(QWidget* parent, const JoinRequest& request)
         return false;
     }
     m_settings.addRecent(request.server);
+    return true;
+}
+
+bool JoinFlow::watch(QWidget* parent, const Endpoint& watched, const QtvTarget& target)
+{
+    const QString dir = chooseGameDir(parent);
+    if (dir.isEmpty())
+        return false;
+    const ConnectPlayer player{m_settings.playerName(), m_settings.team(), m_settings.spectator()};
+    QString error;
+    if (!m_joiner.watch(dir, player, target, &error)) {
+        m_messages.showError(parent, error);
+        return false;
+    }
+    m_settings.addRecent(watched);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
 #include "browser/sort_menu.h"
+#include "browser/stream_list.h"
 #include "browser/view_context_menu.h"
 #include "servers/browser_settings.h"
 
@@ -207,8 +208,9 @@ void MainWindow::buildWidgets()
     const std::pair<ServerTableModel::Column, int> widths[] = {
         {ServerTableModel::Name, 240},   {ServerTableModel::Address, 140},
         {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
-        {ServerTableModel::Players, 65}, {ServerTableModel::Status, 90},
-        {ServerTableModel::Ping, 80},    {ServerTableModel::Route, 70}};
+        {ServerTableModel::Players, 65}, {ServerTableModel::Qtv, 60},
+        {ServerTableModel::Status, 90},  {ServerTableModel::Ping, 80},
+        {ServerTableModel::Route, 70}};
     for (const auto& [column, width] : widths)
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
@@ -225,12 +227,18 @@ void MainWindow::buildWidgets()
     connect(joinButton, &QPushButton::clicked, m_actions->joinAction(), &QAction::trigger);
     connect(m_actions->joinAction(), &QAction::enabledChanged, joinButton,
             &QPushButton::setEnabled);
+    auto* watchButton = new QPushButton(tr("&Watch on QTV"), this);
+    watchButton->setObjectName(QStringLiteral("watch"));
+    connect(watchButton, &QPushButton::clicked, m_actions->watchAction(), &QAction::trigger);
+    connect(m_actions->watchAction(), &QAction::enabledChanged, watchButton,
+            &QPushButton::setEnabled);
     auto* refreshButton = new QPushButton(QStringLiteral("Refres&h"), this);
     connect(refreshButton, &QPushButton::clicked, m_refresh, &QAction::trigger);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(refreshButton);
     buttons->addWidget(joinButton);
+    buttons->addWidget(watchButton);
 
     auto* tablePane = new QWidget(this);
     auto* tableLayout = new QVBoxLayout(tablePane);
@@ -246,7 +254,12 @@ void MainWindow::buildWidgets()
             return ProxyCountryIn({routeSource()->model(), m_sources[Masters]->model()}, proxy);
         },
         this);
-    m_details->addWidget(m_routeDetails);
+    m_streams = new StreamList(*m_actions->relaySources(), this);
+    m_streams->setFriends(&m_friends);
+    auto* routeAndStreams = new QSplitter(Qt::Vertical, this); // the details keep three panes
+    routeAndStreams->addWidget(m_routeDetails);
+    routeAndStreams->addWidget(m_streams);
+    m_details->addWidget(routeAndStreams);
     m_details->setStretchFactor(0, 4); // the players keep the widest part
     m_details->setStretchFactor(2, 2);
     connect(m_routeDetails, &RouteDetails::excludeRequested, this,
@@ -276,11 +289,12 @@ void MainWindow::buildWidgets()
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_stop);
 
-    QList<QWidget*> tabOrder{m_table, joinButton, refreshButton};
+    QList<QWidget*> tabOrder{m_table, joinButton, watchButton, refreshButton};
     tabOrder += m_filterBar->controls();
     tabOrder += {m_sourceList, m_newFavourite};
     tabOrder += m_details->controls();
     tabOrder += m_routeDetails->controls();
+    tabOrder += m_streams->controls();
     tabOrder += m_stop;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -522,6 +536,7 @@ void MainWindow::updateDetails(bool force)
     m_shownKey = key;
     m_shownRevision = revision;
     m_details->showServer(server);
+    m_streams->showServer(server);
     m_live->watch(server, m_options.timeoutMs.value_or(m_settings.timeoutMs()));
 }
 

@@ -33,6 +33,7 @@ class RouteDetails;
 class ServerDetails;
 class ServerFilterModel;
 class ServerSource;
+class StreamList;
 
 // "Fenmarch Servers": the servers of the masters, Favourites, Recent and where friends are
 // in a sortable, filtered table (names in the game's colours, pings coloured by band, routes
@@ -124,6 +125,7 @@ private:
     ServerFilterModel* m_filter = nullptr;
     ServerDetails* m_details = nullptr;
     RouteDetails* m_routeDetails = nullptr;
+    StreamList* m_streams = nullptr;
     QSplitter* m_mainSplitter = nullptr;
     QSplitter* m_tableSplitter = nullptr;
     QLabel* m_status = nullptr;

@@ -152,7 +152,9 @@ void AddOptions(QCommandLineParser& parser)
     parser.addPositionalArgument(
         QStringLiteral("link"),
         QStringLiteral("Join this server at once, without the window; /join joins as a player "
-                       "and /observe or /spectate as a spectator."),
+                       "and /observe or /spectate as a spectator. qw://STREAM@HOST[:PORT]/qtvplay "
+                       "watches a QTV stream (port 28000 when not given), and "
+                       "qw://file:NAME.mvd@HOST[:PORT]/qtvplay plays a demo on a QTV relay."),
         QStringLiteral("[qw://HOST[:PORT][/join|/observe|/spectate]]"));
 }
 
