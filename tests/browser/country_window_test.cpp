@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fenmarch {
 namespace {
 
@@ -171,8 +173,8 @@ TEST(ServerDetails, CountryAndRegionComeFirst)
     }
 }
 
-// Without a location database each list's refresh finds it missing; the status bar says so
-// once in the run, naming the file.
+// Without a location database each list's first refresh finds it missing; the status bar
+// says so once in the run, naming the file, however far apart the lists are refreshed.
 TEST(CountryWindow, SaysOnceInARunThatTheLocationDatabaseIsMissing)
 {
     testing::WindowParts parts({{"127.0.0.1", 9}}, 200); // nothing answers there
@@ -192,8 +194,8 @@ TEST(CountryWindow, SaysOnceInARunThatTheLocationDatabaseIsMissing)
             window.findChild<QListWidget*>()->setCurrentRow(list);
         ASSERT_TRUE(source->everRefreshed()) << list;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !source->isRunning(); }, 5000)) << list;
+        window.statusBar()->clearMessage(); // as its time runs out: a repeat would show again
     }
-    QTest::qWait(0); // the last list's notice, queued from its thread
     QStringList notices;
     for (const QList<QVariant>& message : messages) {
         if (message.value(0).toString().startsWith("Countries only"))
@@ -205,8 +207,8 @@ TEST(CountryWindow, SaysOnceInARunThatTheLocationDatabaseIsMissing)
 
 // The Region choice offers Any and every continent, is reached by its mnemonic, keeps the
 // farm's servers of that continent only (as their own countrycode places them: the farm is
-// on loopback) and is remembered.
-TEST(CountryWindow, RegionChoiceKeepsOneContinentAndIsRemembered)
+// on loopback) and is remembered; the Sort menu orders them by country.
+TEST(CountryWindow, RegionChoiceKeepsOneContinentAndIsRememberedCountrySorts)
 {
     testing::FarmProcess farm({"--servers", "24", "--delay", "5-20"});
     ASSERT_TRUE(farm.ready());
@@ -239,6 +241,15 @@ TEST(CountryWindow, RegionChoiceKeepsOneContinentAndIsRemembered)
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown.rowCount() == european; }));
         for (int row = 0; row < shown.rowCount(); ++row)
             EXPECT_EQ(shown.server(row).country.region, "EU") << row;
+
+        QTest::keyClick(window.table(), Qt::Key_O, Qt::AltModifier); // Sort by Country
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+        ASSERT_EQ(shown.sortColumn(), ServerTableModel::Country);
+        QStringList codes;
+        for (int row = 0; row < shown.rowCount(); ++row)
+            codes.append(shown.server(row).country.code);
+        EXPECT_TRUE(std::is_sorted(codes.cbegin(), codes.cend())) << codes.join(' ').toStdString();
         window.close();
     }
     EXPECT_EQ(parts.store.value("window/region"), "EU");
