@@ -2,7 +2,6 @@
 
 #include "browser/browser_dialogs.h"
 #include "servers/browser_settings.h"
-#include "servers/join.h"
 
 #include <QDir>
 
@@ -27,13 +26,13 @@ QString JoinFlow::gameDir() const
     return m_gameDirOverride.isEmpty() ? m_settings.gameDir() : m_gameDirOverride;
 }
 
-bool JoinFlow::join(QWidget* parent, const JoinRequest& request)
+std::optional<JoinWay> JoinFlow::join(QWidget* parent, const JoinRequest& request)
 {
     QString dir = gameDir();
     if (dir.isEmpty()) {
         dir = m_chooser.chooseDirectory(parent, kGameDirCaption, QDir::homePath());
         if (dir.isEmpty())
-            return false;
+            return std::nullopt;
         // Kept for the next Join only when it is a game directory; otherwise the join below
         // says why and the next Join asks again.
         if (!FindId1Directory(dir).isEmpty())
@@ -42,12 +41,14 @@ bool JoinFlow::join(QWidget* parent, const JoinRequest& request)
 
     const ConnectPlayer player{m_settings.playerName(), m_settings.team(), request.spectator};
     QString error;
-    if (!m_joiner.join(dir, player, request.connectAddress(), request.route, &error)) {
+    const std::optional<JoinWay> way =
+        m_joiner.join(dir, player, request.connectAddress(), request.route, &error);
+    if (!way) {
         m_messages.showError(parent, error);
-        return false;
+        return std::nullopt;
     }
     m_settings.addRecent(request.server);
-    return true;
+    return way;
 }
 
 } // namespace fenmarch

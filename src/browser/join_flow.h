@@ -1,9 +1,12 @@
 #pragma once
 
 #include "servers/endpoint.h"
+#include "servers/join.h"
 #include "servers/route_finder.h"
 
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -12,7 +15,6 @@ namespace fenmarch {
 class BrowserSettings;
 class DirectoryChooser;
 class MessagePresenter;
-class ServerJoiner;
 
 // A server to hand to the launcher, as the player asked for it.
 struct JoinRequest {
@@ -27,19 +29,22 @@ struct JoinRequest {
 };
 
 // Join as the player sees it: asks for the game directory when none is known yet, hands the
-// server to the launcher, reports a failure, and adds a joined server to Recent.
+// server to the running game or the launcher, reports a failure, and adds a joined server to
+// Recent.
 class JoinFlow {
 public:
     // `gameDirOverride` (from --game-dir) is used instead of the saved game directory.
     JoinFlow(BrowserSettings& settings, QString gameDirOverride, const ServerJoiner& joiner,
              MessagePresenter& messages, DirectoryChooser& chooser);
 
-    // Recent records the server by the player's name for it. True once the launcher has been
-    // started.
-    bool join(QWidget* parent, const JoinRequest& request);
+    // Recent records the server by the player's name for it. The way the join went once the
+    // running game took it or the launcher has been started; nothing when it failed.
+    std::optional<JoinWay> join(QWidget* parent, const JoinRequest& request);
 
     // The game directory this run uses; empty until known.
     QString gameDir() const;
+    // Where the player is told of failures and asked questions.
+    MessagePresenter& messages() const { return m_messages; }
 
 private:
     BrowserSettings& m_settings;

@@ -97,17 +97,21 @@ void ServerActions::update()
                                                                : tr("&Remove from Favourites"));
 }
 
-bool ServerActions::join(const JoinRequest& request)
+std::optional<JoinWay> ServerActions::join(const JoinRequest& request)
 {
-    if (!m_joinFlow.join(m_window, request))
-        return false;
+    const std::optional<JoinWay> way = m_joinFlow.join(m_window, request);
+    if (!way)
+        return std::nullopt;
     const ProxyRoute& route = request.route;
     const QString ping = route.totalPing < 0 ? tr("ping unknown") : PingText(route.totalPing);
-    const QString way = route.isEmpty() ? tr("directly")
+    const QString how = route.isEmpty() ? tr("directly")
                                         : tr("through %1 (%2)").arg(ProxyList(route.proxies), ping);
-    emit statusMessage(tr("%1 handed to the launcher, %2.").arg(request.server.toString(), way));
+    // "Sent": a game in a tournament mode may ignore its pipe.
+    const QString text = *way == JoinWay::SentToGame ? tr("Sent to the running game: %1, %2.")
+                                                     : tr("Started Fenmarch: %1, %2.");
+    emit statusMessage(text.arg(request.server.toString(), how));
     emit joined();
-    return true;
+    return way;
 }
 
 void ServerActions::joinSelected(bool spectator, const std::optional<ProxyRoute>& route)

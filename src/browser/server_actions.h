@@ -61,9 +61,9 @@ public:
     // selection, its list or the excluded proxies change.
     void update();
 
-    // Hands a server to the launcher and says so on the status bar. True once the launcher
-    // has been started.
-    bool join(const JoinRequest& request);
+    // Hands a server to the running game or the launcher and says on the status bar which
+    // way it went. The way, or nothing when the join failed.
+    std::optional<JoinWay> join(const JoinRequest& request);
     // Whether the selected row is a proxy left out of routes.
     bool selectedProxyExcluded() const;
     // Leaves a proxy out of every route, or takes it back.
@@ -72,7 +72,7 @@ public:
 signals:
     // A line for the status bar.
     void statusMessage(const QString& text);
-    // A join has started the launcher: Recent has a new first server.
+    // A join has reached the game: Recent has a new first server.
     void joined();
     // Add to Favourites: the selected server, by the endpoint it was asked as.
     void favouriteChosen(const fenmarch::Endpoint& server, const fenmarch::ServerInfo& known);
