@@ -4,6 +4,7 @@
 #include "browser/friends_watch.h"
 #include "browser/join_flow.h"
 #include "browser/notifier.h"
+#include "browser/server_actions.h"
 #include "browser/slot_wait_bar.h"
 #include "browser/slot_wait_flow.h"
 #include "servers/browser_settings.h"
@@ -32,6 +33,10 @@ BesideGame::BesideGame(BrowserSettings& settings, ServerActions& actions,
     connect(m_slotWait, &SlotWaitFlow::statusMessage, this,
             [this](const QString& text) { m_window->statusBar()->showMessage(text, kMessageMs); });
     window->statusBar()->addPermanentWidget(m_slotWait->bar());
+    connect(&actions, &ServerActions::waitChosen, m_slotWait,
+            [this](const JoinRequest& request, const ServerInfo& server) {
+                m_slotWait->begin(request, server);
+            });
     // A background check needs no routes: it looks for friends only.
     m_friendsWatch = new FriendsWatch(
         friends, friendsList, *m_notifier,

@@ -81,10 +81,17 @@ int JoinLink(const BrowserOptions& options, BrowserSettings& settings, const Ser
 {
     const std::optional<QwLink> link = ParseQwLink(options.link);
     if (!link) {
+        if (const std::optional<QtvTarget> watch = ParseQwWatchLink(options.link)) {
+            // Recent keeps the relay: the link does not say whose game it carries.
+            JoinFlow flow(settings, options.gameDir, joiner, messages, chooser);
+            return flow.watch(nullptr, watch->relay(), *watch) ? 0 : 1;
+        }
         messages.showError(nullptr,
                            QStringLiteral("Cannot join \"%1\": a server link reads qw://host or "
                                           "qw://host:port, followed by nothing, /, /join, "
-                                          "/observe or /spectate.")
+                                          "/observe or /spectate; a QTV link reads "
+                                          "qw://<stream>@host[:port]/qtvplay or "
+                                          "qw://file:<name>.mvd@host[:port]/qtvplay.")
                                .arg(PrintableLink(options.link)));
         return 2;
     }

@@ -1,5 +1,7 @@
 #include "browser/country_cell.h"
 
+#include "servers/continents.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -35,19 +37,8 @@ QString CountryDescription(const ServerCountry& country)
 
 QString RegionName(const QString& code)
 {
-    static const std::pair<const char*, const char*> names[] = {
-        {"EU", QT_TRANSLATE_NOOP("CountryCell", "Europe")},
-        {"NA", QT_TRANSLATE_NOOP("CountryCell", "North America")},
-        {"SA", QT_TRANSLATE_NOOP("CountryCell", "South America")},
-        {"AS", QT_TRANSLATE_NOOP("CountryCell", "Asia")},
-        {"OC", QT_TRANSLATE_NOOP("CountryCell", "Oceania")},
-        {"AF", QT_TRANSLATE_NOOP("CountryCell", "Africa")},
-        {"AN", QT_TRANSLATE_NOOP("CountryCell", "Antarctica")},
-    };
-    for (const auto& [key, name] : names)
-        if (code == QLatin1String(key))
-            return QCoreApplication::translate("CountryCell", name);
-    return code;
+    const Continent* continent = FindContinent(code);
+    return continent ? QCoreApplication::translate("Continent", continent->name) : code;
 }
 
 } // namespace fenmarch

@@ -31,7 +31,7 @@ FilterBar::FilterBar(QWidget* parent)
       m_maxPing(new QSpinBox(this)), m_region(new RegionChoice(this))
 {
     auto* textLabel = new QLabel(QStringLiteral("Filte&r:"), this);
-    m_text->setPlaceholderText(QStringLiteral("name, map, address, mode, game, player or country"));
+    m_text->setPlaceholderText(tr("name, map, address, mode, game, player, stream or country"));
     m_text->setClearButtonEnabled(true);
     m_text->setObjectName(QStringLiteral("filterText"));
     m_text->setAccessibleName(QStringLiteral("Filter"));

@@ -10,14 +10,12 @@ class QSettings;
 class QSpinBox;
 
 namespace fenmarch {
-class RegionChoice;
-}
 
-namespace fenmarch {
+class RegionChoice;
 
 // The bar over the table: the filter text, "Hide empty", "Hide full", "Show proxies and
-// relays" and
-// the highest ping, each with its own mnemonic, remembered in the preferences.
+// relays", the highest ping and the region, each with its own mnemonic, remembered in the
+// preferences.
 class FilterBar final : public QWidget {
     Q_OBJECT
 public:

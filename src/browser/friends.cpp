@@ -2,6 +2,7 @@
 
 #include "servers/server_info.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
@@ -43,7 +44,12 @@ FriendList::FriendList(const QStringList& names)
 
 bool FriendList::isFriend(const PlayerInfo& client) const
 {
-    return !client.bot && !m_names.isEmpty() && m_names.contains(client.name.toCaseFolded());
+    return !client.bot && isFriend(client.name);
+}
+
+bool FriendList::isFriend(const QString& name) const
+{
+    return !m_names.isEmpty() && m_names.contains(name.toCaseFolded());
 }
 
 QList<FriendSighting> FriendList::on(const ServerInfo& server) const
@@ -55,6 +61,15 @@ QList<FriendSighting> FriendList::on(const ServerInfo& server) const
         if (isFriend(client))
             found.append({client.name, client.spectator});
     }
+    QSet<QString> viewers; // a friend watching several streams is named once
+    for (const QtvStream& stream : server.streams) {
+        for (const QtvViewer& viewer : stream.viewerList) {
+            if (isFriend(viewer.name) && !viewers.contains(viewer.name.toCaseFolded())) {
+                viewers.insert(viewer.name.toCaseFolded());
+                found.append({viewer.name, true, true});
+            }
+        }
+    }
     return found;
 }
 
@@ -62,10 +77,17 @@ QString FriendsHereText(const QList<FriendSighting>& friends)
 {
     QStringList names;
     for (const FriendSighting& sighting : friends)
-        names.append(QStringLiteral("%1 (%2)").arg(sighting.name, sighting.watching
-                                                                      ? QStringLiteral("watching")
-                                                                      : QStringLiteral("playing")));
-    return QStringLiteral("Friends here: ") + names.join(QStringLiteral(", "));
+        names.append(QStringLiteral("%1 (%2)").arg(sighting.name, FriendActivity(sighting)));
+    return QCoreApplication::translate("Friends", "Friends here: %1")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+QString FriendActivity(const FriendSighting& sighting)
+{
+    const char* text = sighting.onQtv      ? "watching on QTV"
+                       : sighting.watching ? "watching"
+                                           : "playing";
+    return QCoreApplication::translate("Friends", text);
 }
 
 QIcon FriendIcon()

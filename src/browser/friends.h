@@ -12,11 +12,12 @@ namespace fenmarch {
 struct PlayerInfo;
 struct ServerInfo;
 
-// A friend seen on a server: the name as the server gives it, and whether the friend plays
-// or watches as a spectator.
+// A friend seen on a server: the name as the server gives it, and whether the friend plays,
+// watches as a spectator, or watches the server's game on QTV.
 struct FriendSighting {
     QString name;
-    bool watching = false;
+    bool watching = false; // a spectator, or a viewer on QTV
+    bool onQtv = false;    // among the viewers of one of the server's QTV streams
     friend bool operator==(const FriendSighting&, const FriendSighting&) = default;
 };
 
@@ -29,16 +30,20 @@ public:
 
     bool isEmpty() const { return m_names.isEmpty(); }
     bool isFriend(const PlayerInfo& client) const;
-    // The friends among the server's clients, in the order the server lists them; none on a
-    // proxy, whose clients are passing through to other servers.
+    bool isFriend(const QString& name) const;
+    // The friends among the server's clients, in the order the server lists them, then those
+    // among its QTV streams' viewers (each once); none on a proxy, whose clients are passing
+    // through to other servers, nor on a relay.
     QList<FriendSighting> on(const ServerInfo& server) const;
 
 private:
     QSet<QString> m_names; // case-folded
 };
 
-// "Friends here: reed (playing), heron (watching)".
+// "Friends here: reed (playing), heron (watching), coot (watching on QTV)".
 QString FriendsHereText(const QList<FriendSighting>& friends);
+// "playing", "watching" or "watching on QTV".
+QString FriendActivity(const FriendSighting& sighting);
 // The mark of a friend, or of a server where a friend is.
 QIcon FriendIcon();
 

@@ -26,19 +26,24 @@ QString JoinFlow::gameDir() const
     return m_gameDirOverride.isEmpty() ? m_settings.gameDir() : m_gameDirOverride;
 }
 
-std::optional<JoinWay> JoinFlow::join(QWidget* parent, const JoinRequest& request)
+QString JoinFlow::chooseGameDir(QWidget* parent)
 {
     QString dir = gameDir();
     if (dir.isEmpty()) {
         dir = m_chooser.chooseDirectory(parent, kGameDirCaption, QDir::homePath());
-        if (dir.isEmpty())
-            return std::nullopt;
-        // Kept for the next Join only when it is a game directory; otherwise the join below
+        // Kept for the next Join only when it is a game directory; otherwise the join
         // says why and the next Join asks again.
-        if (!FindId1Directory(dir).isEmpty())
+        if (!dir.isEmpty() && !FindId1Directory(dir).isEmpty())
             m_settings.setGameDir(dir);
     }
+    return dir;
+}
 
+std::optional<JoinWay> JoinFlow::join(QWidget* parent, const JoinRequest& request)
+{
+    const QString dir = chooseGameDir(parent);
+    if (dir.isEmpty())
+        return std::nullopt;
     const ConnectPlayer player{m_settings.playerName(), m_settings.team(), request.spectator};
     QString error;
     const std::optional<JoinWay> way =
@@ -48,6 +53,23 @@ std::optional<JoinWay> JoinFlow::join(QWidget* parent, const JoinRequest& reques
         return std::nullopt;
     }
     m_settings.addRecent(request.server);
+    return way;
+}
+
+std::optional<JoinWay> JoinFlow::watch(QWidget* parent, const Endpoint& watched,
+                                       const QtvTarget& target)
+{
+    const QString dir = chooseGameDir(parent);
+    if (dir.isEmpty())
+        return std::nullopt;
+    const ConnectPlayer player{m_settings.playerName(), m_settings.team(), m_settings.spectator()};
+    QString error;
+    const std::optional<JoinWay> way = m_joiner.watch(dir, player, target, &error);
+    if (!way) {
+        m_messages.showError(parent, error);
+        return std::nullopt;
+    }
+    m_settings.addRecent(watched);
     return way;
 }
 

@@ -2,6 +2,7 @@
 
 #include "servers/endpoint.h"
 #include "servers/join.h"
+#include "servers/qtv_target.h"
 #include "servers/route_finder.h"
 
 #include <QString>
@@ -29,8 +30,8 @@ struct JoinRequest {
 };
 
 // Join as the player sees it: asks for the game directory when none is known yet, hands the
-// server to the running game or the launcher, reports a failure, and adds a joined server to
-// Recent.
+// server (or a QTV stream to watch) to the running game or the launcher, reports a failure,
+// and adds a joined or watched server to Recent.
 class JoinFlow {
 public:
     // `gameDirOverride` (from --game-dir) is used instead of the saved game directory.
@@ -40,6 +41,9 @@ public:
     // Recent records the server by the player's name for it. The way the join went once the
     // running game took it or the launcher has been started; nothing when it failed.
     std::optional<JoinWay> join(QWidget* parent, const JoinRequest& request);
+    // Watches `target` on QTV as join() joins a server, the player's spectator preference in
+    // the file; Recent records `watched`, the game server or the relay.
+    std::optional<JoinWay> watch(QWidget* parent, const Endpoint& watched, const QtvTarget& target);
 
     // The game directory this run uses; empty until known.
     QString gameDir() const;
@@ -47,6 +51,9 @@ public:
     MessagePresenter& messages() const { return m_messages; }
 
 private:
+    // The game directory, asked for when none is known; empty when the player cancels.
+    QString chooseGameDir(QWidget* parent);
+
     BrowserSettings& m_settings;
     QString m_gameDirOverride;
     const ServerJoiner& m_joiner;

@@ -10,12 +10,14 @@
 #include "browser/live_scoreboard.h"
 #include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
+#include "browser/proxy_country.h"
 #include "browser/quake_text_delegate.h"
 #include "browser/route_details.h"
 #include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
 #include "browser/sort_menu.h"
+#include "browser/stream_list.h"
 #include "browser/view_context_menu.h"
 #include "servers/browser_settings.h"
 
@@ -35,6 +37,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace fenmarch {
 namespace {
@@ -79,9 +83,11 @@ MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options,
     for (const Source list : {Masters, Favourites, Recent}) {
         ServerSource* source = m_sources[list] = new ServerSource(this);
         source->model()->setFriends(&m_friends);
+        // Each list opens the database for itself: the first to fail speaks for the run.
         connect(source, &ServerSource::locationUnavailable, this, [this](const QString& reason) {
-            statusBar()->showMessage(
-                tr("Countries only from the servers themselves: %1").arg(reason), kMessageMs);
+            if (!std::exchange(m_locationNoticeShown, true))
+                statusBar()->showMessage(
+                    tr("Countries only from the servers themselves: %1").arg(reason), kMessageMs);
         });
         m_friendsSource->addSource(names[list], source);
         connect(source, &ServerSource::changed, this, [this, list, source] {
@@ -207,8 +213,9 @@ void MainWindow::buildWidgets()
     const std::pair<ServerTableModel::Column, int> widths[] = {
         {ServerTableModel::Name, 240},   {ServerTableModel::Address, 140},
         {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
-        {ServerTableModel::Players, 65}, {ServerTableModel::Status, 90},
-        {ServerTableModel::Ping, 80},    {ServerTableModel::Route, 70}};
+        {ServerTableModel::Players, 65}, {ServerTableModel::Qtv, 60},
+        {ServerTableModel::Status, 90},  {ServerTableModel::Ping, 80},
+        {ServerTableModel::Route, 70}};
     for (const auto& [column, width] : widths)
         header->resizeSection(column, width);
     header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
@@ -225,12 +232,18 @@ void MainWindow::buildWidgets()
     connect(joinButton, &QPushButton::clicked, m_actions->joinAction(), &QAction::trigger);
     connect(m_actions->joinAction(), &QAction::enabledChanged, joinButton,
             &QPushButton::setEnabled);
+    auto* watchButton = new QPushButton(tr("&Watch on QTV"), this);
+    watchButton->setObjectName(QStringLiteral("watch"));
+    connect(watchButton, &QPushButton::clicked, m_actions->watchAction(), &QAction::trigger);
+    connect(m_actions->watchAction(), &QAction::enabledChanged, watchButton,
+            &QPushButton::setEnabled);
     auto* refreshButton = new QPushButton(QStringLiteral("Refres&h"), this);
     connect(refreshButton, &QPushButton::clicked, m_refresh, &QAction::trigger);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(refreshButton);
     buttons->addWidget(joinButton);
+    buttons->addWidget(watchButton);
 
     auto* tablePane = new QWidget(this);
     auto* tableLayout = new QVBoxLayout(tablePane);
@@ -241,8 +254,17 @@ void MainWindow::buildWidgets()
 
     m_details = new ServerDetails(this);
     m_details->setFriends(&m_friends);
-    m_routeDetails = new RouteDetails(this);
-    m_details->addWidget(m_routeDetails);
+    m_routeDetails = new RouteDetails(
+        [this](ServerAddress proxy) {
+            return ProxyCountryIn({routeSource()->model(), m_sources[Masters]->model()}, proxy);
+        },
+        this);
+    m_streams = new StreamList(*m_actions->relaySources(), this);
+    m_streams->setFriends(&m_friends);
+    auto* routeAndStreams = new QSplitter(Qt::Vertical, this); // the details keep three panes
+    routeAndStreams->addWidget(m_routeDetails);
+    routeAndStreams->addWidget(m_streams);
+    m_details->addWidget(routeAndStreams);
     m_details->setStretchFactor(0, 4); // the players keep the widest part
     m_details->setStretchFactor(2, 2);
     connect(m_routeDetails, &RouteDetails::excludeRequested, this,
@@ -272,11 +294,12 @@ void MainWindow::buildWidgets()
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_stop);
 
-    QList<QWidget*> tabOrder{m_table, joinButton, refreshButton};
+    QList<QWidget*> tabOrder{m_table, joinButton, watchButton, refreshButton};
     tabOrder += m_filterBar->controls();
     tabOrder += {m_sourceList, m_newFavourite};
     tabOrder += m_details->controls();
     tabOrder += m_routeDetails->controls();
+    tabOrder += m_streams->controls();
     tabOrder += m_stop;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -518,6 +541,7 @@ void MainWindow::updateDetails(bool force)
     m_shownKey = key;
     m_shownRevision = revision;
     m_details->showServer(server);
+    m_streams->showServer(server);
     m_live->watch(server, m_options.timeoutMs.value_or(m_settings.timeoutMs()));
 }
 

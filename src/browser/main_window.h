@@ -35,6 +35,7 @@ class RouteDetails;
 class ServerDetails;
 class ServerFilterModel;
 class ServerSource;
+class StreamList;
 
 // "Fenmarch Servers": the servers of the masters, Favourites, Recent and where friends are
 // in a sortable, filtered table (names in the game's colours, pings coloured by band, routes
@@ -119,8 +120,9 @@ private:
     LiveScoreboard* m_live = nullptr;
     BesideGame* m_beside = nullptr;
     bool m_recentStale = false;
-    bool m_followTop = true;     // the top row stays selected until the player moves
-    bool m_selectingTop = false; // the window itself is moving the selection
+    bool m_followTop = true;            // the top row stays selected until the player moves
+    bool m_selectingTop = false;        // the window itself is moving the selection
+    bool m_locationNoticeShown = false; // the location database's failure, once a run
     ListedProxies m_listedProxies;
 
     QListWidget* m_sourceList = nullptr;
@@ -130,6 +132,7 @@ private:
     ServerFilterModel* m_filter = nullptr;
     ServerDetails* m_details = nullptr;
     RouteDetails* m_routeDetails = nullptr;
+    StreamList* m_streams = nullptr;
     QSplitter* m_mainSplitter = nullptr;
     QSplitter* m_tableSplitter = nullptr;
     QLabel* m_status = nullptr;

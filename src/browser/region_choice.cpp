@@ -1,6 +1,7 @@
 #include "browser/region_choice.h"
 
 #include "browser/country_cell.h"
+#include "servers/continents.h"
 
 #include <QLabel>
 
@@ -10,8 +11,8 @@ RegionChoice::RegionChoice(QWidget* parent)
     : QComboBox(parent), m_label(new QLabel(tr("Regio&n:"), parent))
 {
     addItem(tr("Any"), QString());
-    for (const char* code : {"EU", "NA", "SA", "AS", "OC", "AF"})
-        addItem(RegionName(QLatin1String(code)), QLatin1String(code));
+    for (const Continent& continent : kContinents)
+        addItem(RegionName(QLatin1String(continent.code)), QLatin1String(continent.code));
     setObjectName(QStringLiteral("region"));
     setAccessibleName(tr("Region"));
     setToolTip(tr("Only servers on this continent; a server whose continent is unknown is "

@@ -6,8 +6,8 @@ class QLabel;
 
 namespace fenmarch {
 
-// The filter bar's Region choice: Any, or one continent. Its value is the continent code
-// (EU, NA, SA, AS, OC, AF), empty for Any.
+// The filter bar's Region choice: Any, or one of the continents the location database names
+// (kContinents, which --region takes too). Its value is the continent code, empty for Any.
 class RegionChoice final : public QComboBox {
     Q_OBJECT
 public:

@@ -17,10 +17,22 @@ constexpr int kProxyRole = Qt::UserRole + 1; // the key of the leg's proxy, when
 
 const QString kYou = QStringLiteral("You");
 
+// A stop for a screen reader: "192.0.2.10:30000 in Sweden", the code when the database gives
+// no name, the address alone when the country is unknown.
+QString Spoken(const RouteDetails::Hop& hop)
+{
+    const ServerCountry& country = hop.country;
+    if (country.code.isEmpty())
+        return hop.address;
+    return RouteDetails::tr("%1 in %2")
+        .arg(hop.address, country.name.isEmpty() ? country.code : country.name);
+}
+
 } // namespace
 
-RouteDetails::RouteDetails(QWidget* parent)
-    : QWidget(parent), m_legs(new QTreeWidget(this)), m_exclude(new QPushButton(this))
+RouteDetails::RouteDetails(ProxyCountryLookup proxyCountry, QWidget* parent)
+    : QWidget(parent), m_proxyCountry(std::move(proxyCountry)), m_legs(new QTreeWidget(this)),
+      m_exclude(new QPushButton(this))
 {
     auto* caption = new QLabel(QStringLiteral("Route le&gs"), this);
     caption->setBuddy(m_legs);
@@ -61,14 +73,24 @@ void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route,
     const int ping = server ? server->ping : -1;
     const std::optional<ServerRoute> shown =
         route ? std::optional<ServerRoute>(*route) : std::nullopt;
+    const bool viaProxies = server && route && route->viaProxies && !server->proxy;
+    // Where each leg leads: the route's proxies, then the server.
+    QList<Hop> hops;
+    if (viaProxies) {
+        for (const ServerAddress& proxy : route->best.proxies)
+            hops.append({proxy.toString(), m_proxyCountry(proxy)});
+    }
+    if (server)
+        hops.append({address, server->country});
     if (address == m_shownAddress && state == m_shownState && ping == m_shownPing &&
-        shown == m_shownRoute && excluded == m_shownExcluded)
+        shown == m_shownRoute && excluded == m_shownExcluded && hops == m_shownHops)
         return;
     m_shownExcluded = excluded;
     m_shownAddress = address;
     m_shownState = state;
     m_shownPing = ping;
     m_shownRoute = shown;
+    m_shownHops = hops;
 
     m_legs->clear();
     if (server && !address.isEmpty()) {
@@ -76,12 +98,11 @@ void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route,
                                : server->status == ServerStatus::Waiting
                                    ? QStringLiteral("waiting")
                                    : QStringLiteral("no answer");
-        if (route && route->viaProxies && !server->proxy) {
+        if (viaProxies) {
             const ProxyRoute& best = route->best;
             for (qsizetype i = 0; i <= best.proxies.size(); ++i) {
                 const bool last = i == best.proxies.size();
-                addLeg(i == 0 ? kYou : best.proxies[i - 1].toString(),
-                       last ? address : best.proxies[i].toString(),
+                addLeg(i == 0 ? nullptr : &hops[i - 1], hops[i],
                        PingText(best.legPings.value(i, kUnknownPing)),
                        best.proxies[last ? i - 1 : i]);
             }
@@ -91,7 +112,8 @@ void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route,
         } else {
             // A proxy's own leg leads to the proxy, which may be excluded from here too.
             const bool mayExclude = server->proxy && !excluded;
-            addLeg(kYou, address, direct, mayExclude ? NumericAddress(address) : std::nullopt);
+            addLeg(nullptr, hops.back(), direct,
+                   mayExclude ? NumericAddress(address) : std::nullopt);
             if (server->proxy && excluded)
                 addSummary(QStringLiteral("Left out of every route"), QString());
             if (route && !route->best.isEmpty() && !server->proxy)
@@ -103,18 +125,19 @@ void RouteDetails::showRoute(const ServerInfo* server, const ServerRoute* route,
     updateButton();
 }
 
-void RouteDetails::addLeg(const QString& from, const QString& to, const QString& ping,
+void RouteDetails::addLeg(const Hop* from, const Hop& to, const QString& ping,
                           std::optional<ServerAddress> proxy)
 {
-    // Each leg starts where the one above ended: only the first names its start, so that the
-    // narrow pane shows every address whole. The tooltip and a screen reader get both ends.
-    const QString leg = from + QStringLiteral(" → ") + to;
-    auto* item =
-        new QTreeWidgetItem(m_legs, {from == kYou ? leg : QStringLiteral("→ ") + to, ping});
+    // Each leg starts where the one above ended: only the first names its start (`from` is
+    // null: the player), so that the narrow pane shows every address whole. The tooltip and a
+    // screen reader get both ends.
+    const QString end = HopText(to.address, to.country);
+    const QString leg =
+        (from ? HopText(from->address, from->country) : kYou) + QStringLiteral(" → ") + end;
+    auto* item = new QTreeWidgetItem(m_legs, {from ? QStringLiteral("→ ") + end : leg, ping});
     item->setToolTip(0, leg);
-    item->setData(
-        0, Qt::AccessibleTextRole,
-        QStringLiteral("from %1 to %2").arg(from == kYou ? QStringLiteral("you") : from, to));
+    item->setData(0, Qt::AccessibleTextRole,
+                  tr("from %1 to %2").arg(from ? Spoken(*from) : tr("you"), Spoken(to)));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     if (proxy)
         item->setData(0, kProxyRole, proxy->key());

@@ -34,6 +34,11 @@ QString ProxyCount(qsizetype count)
     return count == 1 ? QStringLiteral("1 proxy") : QStringLiteral("%1 proxies").arg(count);
 }
 
+QString HopText(const QString& address, const ServerCountry& country)
+{
+    return country.code.isEmpty() ? address : QStringLiteral("%1 (%2)").arg(address, country.code);
+}
+
 QString PingText(int ping)
 {
     return ping < 0 ? QStringLiteral("unknown") : QStringLiteral("%1 ms").arg(ping);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "servers/route_finder.h"
+#include "servers/server_country.h"
 
 #include <QString>
 
@@ -15,6 +16,9 @@ QString ProxyPath(const QList<ServerAddress>& proxies);
 QString ProxyList(const QList<ServerAddress>& proxies);
 // "1 proxy", "2 proxies".
 QString ProxyCount(qsizetype count);
+// A stop on a route with its country's code beside it, so that a route that leaves the
+// continent shows: "192.0.2.10:30000 (SE)"; the address alone when the country is unknown.
+QString HopText(const QString& address, const ServerCountry& country);
 // "38 ms", or "unknown" for kUnknownPing.
 QString PingText(int ping);
 

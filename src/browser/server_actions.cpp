@@ -1,10 +1,14 @@
 #include "browser/server_actions.h"
 
+#include "browser/full_server_prompt.h"
 #include "browser/join_through_menu.h"
+#include "browser/relay_sources.h"
 #include "browser/route_text.h"
 #include "browser/server_source.h"
 #include "browser/server_table_model.h"
+#include "browser/watch_menu.h"
 #include "servers/browser_settings.h"
+#include "servers/server_slots.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,6 +59,13 @@ ServerActions::ServerActions(BrowserSettings& settings, JoinFlow& joinFlow,
     m_joinThrough = new JoinThroughMenu([this] { return joinThroughChoices(); }, window);
     connect(m_joinThrough, &JoinThroughMenu::chosen, this,
             [this](const ProxyRoute& route) { joinSelected(m_settings.spectator(), route); });
+    m_relaySources = new RelaySources(this);
+    connect(m_relaySources, &RelaySources::listed, this, &ServerActions::update);
+    // Ctrl+T: the keys desktops keep for closing and quitting (Ctrl+W, Ctrl+Q) stay free.
+    m_watch = Action(tr("&Watch on QTV"), {Qt::CTRL | Qt::Key_T}, this);
+    connect(m_watch, &QAction::triggered, this, &ServerActions::watchSelected);
+    m_watchMenu = new WatchMenu([this] { return watchChoices(); }, window);
+    connect(m_watchMenu, &WatchMenu::chosen, this, &ServerActions::watch);
     m_addFavourite = Action(tr("Add to &Favourites"), {Qt::CTRL | Qt::Key_D}, this);
     connect(m_addFavourite, &QAction::triggered, this, &ServerActions::addSelectedToFavourites);
     m_remove = Action(tr("&Remove from Favourites"), {Qt::Key_Delete}, this);
@@ -72,6 +83,8 @@ void ServerActions::addTo(QMenu* menu) const
 {
     menu->addActions({m_join, m_joinSpectator, m_joinDirectly});
     menu->addMenu(m_joinThrough);
+    menu->addAction(m_watch);
+    menu->addMenu(m_watchMenu);
     menu->addSeparator();
     menu->addActions({m_addFavourite, m_remove, m_excludeProxy});
 }
@@ -88,6 +101,9 @@ void ServerActions::update()
     const bool joinable = server && IsJoinable(*server);
     for (QAction* join : {m_join, m_joinSpectator, m_joinDirectly, m_joinThrough->menuAction()})
         join->setEnabled(joinable);
+    const bool watchable = !watchChoices().isEmpty();
+    m_watch->setEnabled(watchable);
+    m_watchMenu->menuAction()->setEnabled(watchable);
     const std::optional<ServerAddress> proxy = selectedProxy();
     m_excludeProxy->setEnabled(proxy.has_value());
     m_excludeProxy->setChecked(selectedProxyExcluded());
@@ -122,7 +138,60 @@ void ServerActions::joinSelected(bool spectator, const std::optional<ProxyRoute>
         return;
     const ServerRoute* shown = m_selection.selectedRoute();
     const ProxyRoute taken = route ? *route : shown ? shown->chosen() : ProxyRoute();
-    join({*endpoint, server->address, spectator, taken});
+    const JoinRequest request{*endpoint, server->address, spectator, taken};
+    if (IsFull(*server, spectator))
+        promptFull(*server, request);
+    else
+        join(request);
+}
+
+void ServerActions::watchSelected()
+{
+    const QList<WatchChoice> choices = watchChoices();
+    if (!choices.isEmpty())
+        watch(choices.first());
+}
+
+std::optional<JoinWay> ServerActions::watch(const WatchChoice& choice)
+{
+    const std::optional<JoinWay> way = m_joinFlow.watch(m_window, choice.watched, choice.target);
+    if (!way)
+        return std::nullopt;
+    const QString text = *way == JoinWay::SentToGame
+                             ? tr("Sent to the running game to watch on QTV: %1.")
+                             : tr("Started Fenmarch to watch on QTV: %1.");
+    emit statusMessage(text.arg(WatchChoiceText(choice)));
+    emit joined();
+    return way;
+}
+
+QList<WatchChoice> ServerActions::watchChoices() const
+{
+    const ServerInfo* server = m_selection.selectedServer();
+    return server ? WatchChoices(*server, m_relaySources->sourcesOf(server->address))
+                  : QList<WatchChoice>();
+}
+
+FullServerPrompt* ServerActions::fullServerPrompt() const
+{
+    return m_fullPrompt;
+}
+
+void ServerActions::promptFull(const ServerInfo& server, const JoinRequest& request)
+{
+    // One prompt at a time: a new join replaces the one asked before.
+    if (m_fullPrompt)
+        m_fullPrompt->close();
+    m_fullPrompt = new FullServerPrompt(server.name.isEmpty() ? server.address : server.name,
+                                        request.spectator, m_window);
+    m_fullPrompt->addChoice(
+        tr("Wa&it"), QStringLiteral("wait"),
+        [this, request, server] { emit waitChosen(request, server); }, true);
+    const QList<WatchChoice> streams = WatchChoices(server, nullptr);
+    if (!streams.isEmpty())
+        m_fullPrompt->addChoice(tr("&Watch on QTV"), QStringLiteral("watch"),
+                                [this, stream = streams.first()] { watch(stream); });
+    m_fullPrompt->showBeside();
 }
 
 QList<RouteChoice> ServerActions::joinThroughChoices() const

@@ -2,9 +2,11 @@
 
 #include "browser/join_flow.h"
 #include "browser/route_choices.h"
+#include "browser/watch_choices.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
@@ -15,8 +17,11 @@ class QWidget;
 namespace fenmarch {
 
 class BrowserSettings;
+class FullServerPrompt;
 class JoinThroughMenu;
+class RelaySources;
 class ServerSource;
+class WatchMenu;
 struct ServerInfo;
 
 // Join takes any server the player picks but a proxy, which refuses players who do not name
@@ -39,10 +44,11 @@ public:
 };
 
 // The actions on the selected server: Join, Join as Spectator, Join Directly, Join Through a
-// route the player picks, Add to Favourites, Remove from Favourites or Recent, and Exclude
-// Proxy on a proxy's row, enabled as the selection allows. Every join goes through join(), and
-// the window's menus take the actions from addTo(); what the window itself must do (show a
-// message, drop a row, choose routes anew) it learns from the signals.
+// route the player picks, Watch on QTV and Watch Stream, Add to Favourites, Remove from
+// Favourites or Recent, and Exclude Proxy on a proxy's row, enabled as the selection allows.
+// Every join goes through join(), and a join a full server has no room for opens one
+// FullServerPrompt instead. The window's menus take the actions from addTo(); what the window
+// itself must do (show a message, drop a row, choose routes anew) it learns from the signals.
 class ServerActions final : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +63,9 @@ public:
     // Delete): the table takes them.
     QList<QAction*> tableActions() const;
     QAction* joinAction() const { return m_join; }
+    QAction* watchAction() const { return m_watch; }
+    // The streams of the relays the player looks at.
+    RelaySources* relaySources() const { return m_relaySources; }
     // Enables what the selected row allows and names Delete after its list; call when the
     // selection, its list or the excluded proxies change.
     void update();
@@ -64,6 +73,13 @@ public:
     // Hands a server to the running game or the launcher and says on the status bar which
     // way it went. The way, or nothing when the join failed.
     std::optional<JoinWay> join(const JoinRequest& request);
+    // Watches the selected server's or relay's first stream with an address (its newest).
+    void watchSelected();
+    // Hands `choice` to the running game or the launcher and says on the status bar which
+    // way it went. The way, or nothing when the watch failed.
+    std::optional<JoinWay> watch(const WatchChoice& choice);
+    // The prompt a join on a full server opened, while it is open.
+    FullServerPrompt* fullServerPrompt() const;
     // Whether the selected row is a proxy left out of routes.
     bool selectedProxyExcluded() const;
     // Leaves a proxy out of every route, or takes it back.
@@ -72,8 +88,10 @@ public:
 signals:
     // A line for the status bar.
     void statusMessage(const QString& text);
-    // A join has reached the game: Recent has a new first server.
+    // A join or a watch has reached the game: Recent has a new first server.
     void joined();
+    // "Wait" in the prompt of a full server: wait for room for `request` on `server`.
+    void waitChosen(const fenmarch::JoinRequest& request, const fenmarch::ServerInfo& server);
     // Add to Favourites: the selected server, by the endpoint it was asked as.
     void favouriteChosen(const fenmarch::Endpoint& server, const fenmarch::ServerInfo& known);
     // Delete has taken the server of row `key` out of the player's list it was in.
@@ -85,6 +103,10 @@ private:
     // The selected server joined through `route`, or through the route the table shows.
     void joinSelected(bool spectator, const std::optional<ProxyRoute>& route);
     QList<RouteChoice> joinThroughChoices() const;
+    QList<WatchChoice> watchChoices() const;
+    // Says that `server` has no room for the join asked, offering its stream instead.
+    // Says that `server` has no room for `request`, and offers to wait for a slot or watch.
+    void promptFull(const ServerInfo& server, const JoinRequest& request);
     // The player's own proxies whose addresses are known.
     QList<ServerAddress> yourProxies() const;
     // The selected row's address when it is a proxy.
@@ -100,6 +122,10 @@ private:
     QAction* m_joinSpectator;
     QAction* m_joinDirectly;
     JoinThroughMenu* m_joinThrough;
+    RelaySources* m_relaySources;
+    QAction* m_watch;
+    WatchMenu* m_watchMenu;
+    QPointer<FullServerPrompt> m_fullPrompt;
     QAction* m_addFavourite;
     QAction* m_remove;
     QAction* m_excludeProxy;

@@ -15,7 +15,9 @@ bool MatchesText(const ServerInfo& s, const QString& text)
     return has(s.name) || has(s.map) || has(s.address) || has(s.queriedAs) || has(s.gameDir) ||
            has(s.mode) || has(s.country.code) || has(s.country.name) ||
            std::any_of(s.playerList.cbegin(), s.playerList.cend(),
-                       [&has](const PlayerInfo& p) { return has(p.name); });
+                       [&has](const PlayerInfo& p) { return has(p.name); }) ||
+           std::any_of(s.streams.cbegin(), s.streams.cend(),
+                       [&has](const QtvStream& stream) { return has(stream.title); });
 }
 
 } // namespace

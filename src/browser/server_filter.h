@@ -8,8 +8,8 @@ struct ServerInfo;
 
 // What the filter bar asks for.
 struct ServerFilter {
-    // Matches the readable name, map, address (or the name asked), game directory, mode or a
-    // client's name, or the country's code or name, ignoring case.
+    // Matches the readable name, map, address (or the name asked), game directory, mode, a
+    // client's name or a QTV stream's title, or the country's code or name, ignoring case.
     QString text;
     bool hideEmpty = false; // servers with neither players nor spectators
     bool hideFull = false;

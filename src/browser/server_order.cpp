@@ -1,6 +1,7 @@
 #include "browser/server_order.h"
 
 #include "browser/server_table_model.h"
+#include "browser/stream_text.h"
 
 #include <compare>
 
@@ -49,6 +50,12 @@ std::weak_ordering ByColumn(const ServerInfo& a, const ServerInfo& b, int column
         if (a.spectators != b.spectators)
             return a.spectators <=> b.spectators;
         return a.maxPlayers <=> b.maxPlayers;
+    case ServerTableModel::Qtv:
+        // More viewers rank higher; then more streams, so a stream nobody watches yet ranks
+        // above no stream.
+        if (const int x = QtvViewers(a), y = QtvViewers(b); x != y)
+            return x <=> y;
+        return a.streamCount <=> b.streamCount;
     case ServerTableModel::Status:
         return Text(a.matchStatus, b.matchStatus);
     case ServerTableModel::GameDir:

@@ -21,6 +21,7 @@ public:
     explicit ServerSource(QObject* parent = nullptr);
 
     ServerTableModel* model() { return &m_model; }
+    const ServerTableModel* model() const { return &m_model; }
     // Empties the table and queries `request` afresh.
     void refresh(const ServerQuery::Request& request);
     void stop();
@@ -42,7 +43,7 @@ signals:
     // The table, the progress or the running state changed.
     void changed();
     // The location database could not be opened (the reason names the file): servers come
-    // without a country unless they name their own. Once, at the first refresh.
+    // without a country unless they name their own. Once per list, at its first refresh.
     void locationUnavailable(const QString& reason);
 
 private:

@@ -3,6 +3,7 @@
 #include "browser/country_cell.h"
 #include "browser/friends.h"
 #include "browser/route_text.h"
+#include "browser/stream_text.h"
 
 #include <QFont>
 #include <QIcon>
@@ -101,6 +102,8 @@ QString AccessibleText(const ServerInfo& server, int column, int ping, const Ser
         return RouteSentence(up, server.proxy, route);
     if (column == ServerTableModel::Country)
         return CountryDescription(server.country);
+    if (column == ServerTableModel::Qtv)
+        return StreamsDescription(server);
     return {};
 }
 
@@ -119,6 +122,8 @@ QString Text(const ServerInfo& s, int column, int ping, const ServerRoute* route
         return s.map;
     case ServerTableModel::Players:
         return PlayersText(s);
+    case ServerTableModel::Qtv:
+        return StreamCellText(s);
     case ServerTableModel::Status:
         return s.status == ServerStatus::Up ? s.matchStatus : QString();
     case ServerTableModel::Ping:
@@ -135,10 +140,10 @@ QString Text(const ServerInfo& s, int column, int ping, const ServerRoute* route
 
 QStringList ServerTableModel::columnNames()
 {
-    return {QStringLiteral("name"),   QStringLiteral("address"), QStringLiteral("country"),
-            QStringLiteral("mode"),   QStringLiteral("map"),     QStringLiteral("players"),
-            QStringLiteral("status"), QStringLiteral("ping"),    QStringLiteral("route"),
-            QStringLiteral("game")};
+    return {QStringLiteral("name"),  QStringLiteral("address"), QStringLiteral("country"),
+            QStringLiteral("mode"),  QStringLiteral("map"),     QStringLiteral("players"),
+            QStringLiteral("qtv"),   QStringLiteral("status"),  QStringLiteral("ping"),
+            QStringLiteral("route"), QStringLiteral("game")};
 }
 
 QString ServerTableModel::keyOf(const ServerInfo& server)
@@ -186,7 +191,7 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
         if (index.column() == Address && AddressText(s) != s.address && !s.address.isEmpty())
             return QStringLiteral("%1 (%2)").arg(AddressText(s), s.address);
         if (index.column() == Ping || index.column() == ServerTableModel::Route ||
-            index.column() == Country)
+            index.column() == Country || index.column() == Qtv)
             if (const QString text = AccessibleText(s, index.column(), ping, route);
                 !text.isEmpty())
                 return text;
@@ -212,7 +217,7 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
         }
         break;
     case Qt::TextAlignmentRole:
-        if (index.column() == Players || index.column() == Ping)
+        if (index.column() == Players || index.column() == Qtv || index.column() == Ping)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         break;
     }
@@ -236,6 +241,8 @@ QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("Map");
     case Players:
         return QStringLiteral("Players");
+    case Qtv:
+        return tr("QTV");
     case Status:
         return QStringLiteral("Status");
     case Ping:

@@ -33,6 +33,7 @@ public:
         Mode,
         Map,
         Players,
+        Qtv, // the QTV streams' viewers
         Status,
         Ping,
         Route,

@@ -12,7 +12,7 @@ namespace fenmarch {
 
 SlotWaitBar::SlotWaitBar(SlotWait& wait, QWidget* window)
     : QWidget(window), m_wait(wait), m_window(window), m_text(new QLabel(this)),
-      m_cancel(new QPushButton(tr("Cancel &Wait"), this))
+      m_cancel(new QPushButton(tr("&Cancel Wait"), this))
 {
     setObjectName(QStringLiteral("slotWait"));
     m_text->setObjectName(QStringLiteral("slotWaitText"));

@@ -15,8 +15,9 @@ SortMenu::SortMenu(QTableView* table, QWidget* parent)
         {ServerTableModel::Name, "by &Name"},       {ServerTableModel::Address, "by &Address"},
         {ServerTableModel::Country, "by &Country"}, {ServerTableModel::Mode, "by &Mode"},
         {ServerTableModel::Map, "by Ma&p"},         {ServerTableModel::Players, "by P&layers"},
-        {ServerTableModel::Status, "by &Status"},   {ServerTableModel::Ping, "by P&ing"},
-        {ServerTableModel::Route, "by &Route"},     {ServerTableModel::GameDir, "by &Game"},
+        {ServerTableModel::Qtv, "by &QTV viewers"}, {ServerTableModel::Status, "by &Status"},
+        {ServerTableModel::Ping, "by P&ing"},       {ServerTableModel::Route, "by &Route"},
+        {ServerTableModel::GameDir, "by &Game"},
     };
     for (const auto& [column, text] : columns) {
         QAction* action = addAction(QString::fromLatin1(text));

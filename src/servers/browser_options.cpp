@@ -1,5 +1,6 @@
 #include "servers/browser_options.h"
 
+#include "servers/continents.h"
 #include "servers/location_database.h"
 #include "servers/server_country.h"
 #include "servers/server_query.h"
@@ -111,8 +112,7 @@ const OptionSpec kOptions[] = {
          [](BrowserOptions& o, const QString& value) {
              o.region = ParseRegion(value).value_or(QString());
              return o.region.isEmpty() ? QStringLiteral("--region: ") + Quoted(value) +
-                                             QStringLiteral(" is not one of EU, NA, SA, AS, "
-                                                            "OC, AF or AN")
+                                             QStringLiteral(" is not one of ") + ContinentCodes()
                                        : QString();
          }},
     {.name = "no-favourites",
@@ -152,7 +152,9 @@ void AddOptions(QCommandLineParser& parser)
     parser.addPositionalArgument(
         QStringLiteral("link"),
         QStringLiteral("Join this server at once, without the window; /join joins as a player "
-                       "and /observe or /spectate as a spectator."),
+                       "and /observe or /spectate as a spectator. qw://STREAM@HOST[:PORT]/qtvplay "
+                       "watches a QTV stream (port 28000 when not given), and "
+                       "qw://file:NAME.mvd@HOST[:PORT]/qtvplay plays a demo on a QTV relay."),
         QStringLiteral("[qw://HOST[:PORT][/join|/observe|/spectate]]"));
 }
 

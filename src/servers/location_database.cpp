@@ -1,10 +1,10 @@
 #include "servers/location_database.h"
 
+#include "servers/continents.h"
 #include "servers/location_file.h"
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QStringList>
 
 #include <cerrno>
 #include <cstdarg>
@@ -63,14 +63,6 @@ QString TwoLetterCode(QStringView text)
             return {};
     }
     return text.toString().toUpper();
-}
-
-bool IsContinentCode(QStringView code)
-{
-    static const QStringList codes = {
-        QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"), QStringLiteral("EU"),
-        QStringLiteral("NA"), QStringLiteral("OC"), QStringLiteral("SA")};
-    return codes.contains(code);
 }
 
 // The library's context and database, and the same file mapped for the checks it lacks.

@@ -19,10 +19,6 @@ inline constexpr char kLocationDatabaseVariable[] = "FENMARCH_LOCATION_DB";
 // `text` in upper case when it is two ASCII letters; empty for anything else.
 QString TwoLetterCode(QStringView text);
 
-// Whether `code` is one of the continent codes the database gives: AF, AN, AS, EU, NA, OC, SA
-// (upper case only).
-bool IsContinentCode(QStringView code);
-
 // A country as the location database describes it.
 struct LocationCountry {
     QString code;      // two upper-case letters

@@ -33,16 +33,17 @@ std::optional<QtvSource> ParseSource(QByteArrayView fields, const Endpoint& rela
     const qsizetype upstreamEnd = idEnd < 0 ? -1 : fields.indexOf(": ", idEnd + 2);
     if (upstreamEnd < 0)
         return std::nullopt;
-    const QByteArrayView id = Trimmed(fields.first(idEnd));
-    const std::optional<QtvTarget> target = QtvTarget::make(QString::fromLatin1(id), relay);
-    if (!target || target->isDemo())
+    const QString id = QString::fromLatin1(Trimmed(fields.first(idEnd)));
+    const std::optional<QtvTarget> given = QtvTarget::make(id, relay);
+    if (!given || given->isDemo())
         return std::nullopt;
     QtvSource source;
-    source.id = QString::fromLatin1(id).toInt();
+    source.id = id.toInt();
+    // "012" and "12" name one stream: it is watched by its number.
+    source.address = QtvTarget::make(QString::number(source.id), relay)->toString();
     source.upstream = ReadableQuakeText(Trimmed(fields.sliced(idEnd + 2, upstreamEnd - idEnd - 2)));
     source.rawTitle = Trimmed(fields.sliced(upstreamEnd + 2)).toByteArray();
     source.title = ReadableQuakeText(source.rawTitle);
-    source.address = target->toString();
     return source;
 }
 

@@ -41,6 +41,7 @@ struct QtvSourceList {
     QList<QtvSource> sources; // in the relay's order, at most kMaxQtvSourcesKept
     int sourceCount = 0;      // every source line read, kept or not
     QString message;          // readable: the relay's error, or why there is no whole answer
+    friend bool operator==(const QtvSourceList&, const QtvSourceList&) = default;
 };
 
 // Reads what a relay at `relay` sent for `QTV\nVERSION: 1.3\nSOURCELIST\n\n`, perhaps cut off

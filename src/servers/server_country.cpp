@@ -1,5 +1,6 @@
 #include "servers/server_country.h"
 
+#include "servers/continents.h"
 #include "servers/location_database.h"
 
 namespace fenmarch {

@@ -92,7 +92,8 @@ struct ServerInfo {
     QList<QtvStream> streams; // the QTV streams in reply order (newest first), the first kept
     int streamCount = 0;      // every stream line, even those past the ones kept
     // Where the server is: from its `countrycode`, else the location database; unknown until
-    // answered.
+    // answered. A status reply alone gives the server's own two-letter code as it stands
+    // (ParseStatusReply); the query then decides with the database (CountryOfServer).
     ServerCountry country;
 };
 

@@ -57,15 +57,6 @@ constexpr QByteArrayView kMasterReplyStart("\xFF\xFF\xFF\xFF"
                                            "d");
 
 // Whole milliseconds, cut down: a reply after 10.9 ms to a server 10 ms away shows 10.
-// The serverinfo `countrycode` as given, or empty.
-QStringView OwnCountryCode(const ServerInfo& info)
-{
-    for (const auto& [key, value] : info.info)
-        if (key == QLatin1String("countrycode"))
-            return value;
-    return {};
-}
-
 int RoundTripMs(qint64 sentNs, qint64 receivedNs)
 {
     return static_cast<int>((receivedNs - sentNs) / 1'000'000);
@@ -356,7 +347,8 @@ struct ServerQuery::Private {
             !ParseStatusReply(datagram, &server.info))
             return;
         server.info.status = ServerStatus::Up;
-        server.info.country = CountryOfServer(*location, OwnCountryCode(server.info), sender.ip);
+        // The server's own code, as the reply gave it, is checked against the database.
+        server.info.country = CountryOfServer(*location, server.info.country.code, sender.ip);
         if (server.info.proxy)
             askProxy(server.address);
         if (viewersSocket && !server.info.streams.isEmpty() && !server.info.relay) {

@@ -1,5 +1,6 @@
 #include "servers/server_replies.h"
 
+#include "servers/location_database.h"
 #include "servers/qtv_target.h"
 #include "servers/quake_text.h"
 
@@ -36,11 +37,12 @@ enum Rule {
     KtxMode,
     TeamPlay,
     ProxyMark,
+    CountryCode,
     RuleCount
 };
 constexpr std::array<QByteArrayView, RuleCount> kRuleKeys = {
     "hostname", "map",  "maxclients", "maxspectators", "*gamedir", "*version",
-    "status",   "mode", "ktxmode",    "teamplay",      "*qwfwd",
+    "status",   "mode", "ktxmode",    "teamplay",      "*qwfwd",   "countrycode",
 };
 // The first value of each rule in the serverinfo; views into the datagram.
 using Rules = std::array<std::optional<QByteArrayView>, RuleCount>;
@@ -325,6 +327,8 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     parsed.mode = parsed.proxy   ? QStringLiteral("proxy")
                   : parsed.relay ? QStringLiteral("qtv")
                                  : GameMode(rules, parsed.maxPlayers);
+    if (const QString code = TwoLetterCode(TrimmedRule(rules, CountryCode)); !code.isEmpty())
+        parsed.country = {code, CountrySource::Server, {}, {}};
 
     // Every line is read for the counts, however many there are: the datagram bounds them.
     for (qsizetype start = lineEnd + 1; start < body.size();) {
@@ -366,6 +370,7 @@ bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info)
     info->playerList = std::move(parsed.playerList);
     info->streams = std::move(parsed.streams);
     info->streamCount = parsed.streamCount;
+    info->country = std::move(parsed.country);
     return true;
 }
 

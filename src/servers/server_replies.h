@@ -59,7 +59,9 @@ std::optional<QList<ServerAddress>> ParseMasterReply(QByteArrayView datagram,
 // ping is negative (its size is kept as the ping) or its name starts with "\s\". The clients
 // of a proxy or a relay are neither players nor spectators. A stream keeps its address only
 // when QtvTarget::parse() takes it; kMaxStreamsKept streams are kept and streamCount counts
-// them all. False when the datagram is not a status reply; `info` is then unchanged.
+// them all. The country is the serverinfo `countrycode` when it is two letters (blanks around
+// it ignored, in upper case, source Server), else unknown. False when the datagram is not a
+// status reply; `info` is then unchanged.
 bool ParseStatusReply(QByteArrayView datagram, ServerInfo* info);
 
 // Reads a server's answer to `FF FF FF FF qtvusers` into the streams of `info`: FF FF FF FF

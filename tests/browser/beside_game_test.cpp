@@ -5,8 +5,10 @@
 #include "browser/friends.h"
 #include "browser/friends_source.h"
 #include "browser/friends_watch.h"
+#include "browser/full_server_prompt.h"
 #include "browser/notifier.h"
 #include "browser/server_actions.h"
+#include "browser/server_filter_model.h"
 #include "browser/slot_wait_bar.h"
 #include "browser/slot_wait_flow.h"
 #include "servers/farm_process.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,10 +117,9 @@ TEST(SlotWait, JoinsAsAskedTheMomentASlotIsFree)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wait.files.writes.empty(); }, kHangGuardMs));
     const qint64 joinedMs = clock.elapsed();
-    std::printf("The wait began, the farm's player left at about 1000 ms, and the join went "
-                "ahead %lld ms after the wait began.\n",
+    std::printf("The join went ahead %lld ms after the wait began (the farm's player leaves "
+                "1 s after the farm starts).\n",
                 static_cast<long long>(joinedMs));
-    EXPECT_GE(joinedMs, 900);
     EXPECT_FALSE(wait.waiting.wait()->isWaiting());
     EXPECT_FALSE(wait.waiting.bar()->isVisible());
     ASSERT_EQ(wait.files.writes.size(), 1u);
@@ -199,6 +201,52 @@ TEST(SlotWait, EndsWithANoticeWhenCancelledSilentOrTooLong)
         EXPECT_TRUE(escapes.isEmpty()) << c.what;
         EXPECT_TRUE(wait.files.writes.empty()) << c.what;
     }
+}
+
+// In the window, a join on the full server opens its prompt, whose default button, Wait, waits; the
+// status bar shows the wait, and Escape in the window stops it, leaving the filter alone.
+TEST(SlotWait, TheFullServersPromptWaitsUntilEscape)
+{
+    testing::FarmProcess farm({"--servers", "1", "--delay", "5-20", "--leaving-player", "600"});
+    ASSERT_TRUE(farm.ready());
+    testing::WindowOnFarm onFarm(farm.masters, 300);
+    MainWindow& window = onFarm.window;
+    window.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ServerSource* source = window.source(MainWindow::Masters);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->model()->answered() == 2; }, kHangGuardMs));
+    const QString full = farm.fullServers.value(0).toString();
+    const ServerFilterModel* view = window.filterModel();
+    for (int row = 0; row < view->rowCount(); ++row) {
+        if (view->server(row).address == full)
+            window.table()->selectionModel()->setCurrentIndex(view->index(row, 0),
+                                                              QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    }
+    window.findChild<QLineEdit*>("filterText")->setText("Heronry");
+    window.table()->setFocus();
+    QTest::keyClick(window.table(), Qt::Key_Return);
+    auto* prompt = window.findChild<FullServerPrompt*>();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_EQ(prompt->defaultButton(), prompt->choice("wait"));
+    QSignalSpy chosen(window.findChild<ServerActions*>(), &ServerActions::waitChosen);
+    prompt->defaultButton()->click();
+    EXPECT_EQ(chosen.size(), 1);
+
+    auto* bar = window.findChild<SlotWaitBar*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, kHangGuardMs));
+    auto* text = bar->findChild<QLabel*>("slotWaitText");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->text().contains("2/2"); }, kHangGuardMs));
+    EXPECT_TRUE(text->text().startsWith("Waiting for a slot on Heronry Full House: 2/2, asked"))
+        << text->text().toStdString();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.table(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              "Stopped waiting for a slot on Heronry Full House.");
+    EXPECT_EQ(window.findChild<QLineEdit*>("filterText")->text(), "Heronry");
+    EXPECT_TRUE(onFarm.files.writes.empty());
 }
 
 // Friends who appear on a server between two runs of the background check make one notice

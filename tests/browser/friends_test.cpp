@@ -45,6 +45,18 @@ TEST(FriendList, MatchesReadableNamesOfPlayersAndSpectatorsOnly)
     EXPECT_EQ(FriendsHereText(friends.on(server)),
               "Friends here: reed (playing), HERON (watching)");
     EXPECT_TRUE(FriendList().on(server).isEmpty());
+
+    // Viewers of the server's QTV streams watch on QTV, each named once; a relay has none.
+    QtvStream final{1, "Final", "Final", "3@127.0.0.1:28000", 2, {{"Coot", "Coot"}, {"wader", ""}}};
+    QtvStream replay{2, "Replay", "Replay", "", 1, {{"COOT", "COOT"}, {"reed", "reed"}}};
+    server.playerList = {Client("reed")};
+    server.streams = {final, replay};
+    EXPECT_EQ(friends.on(server),
+              (QList<FriendSighting>{{"reed", false}, {"Coot", true, true}, {"reed", true, true}}));
+    EXPECT_EQ(FriendsHereText(friends.on(server)),
+              "Friends here: reed (playing), Coot (watching on QTV), reed (watching on QTV)");
+    server.relay = true;
+    EXPECT_TRUE(friends.on(server).isEmpty());
 }
 
 } // namespace

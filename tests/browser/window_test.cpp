@@ -97,6 +97,14 @@ QList<ServerInfo> SampleServers()
     proxy.proxy = true;
     ServerInfo full = Up("127.0.0.2:27501", 10, 16, 16, "Full House", "dm6");
     full.country = {"BR", CountrySource::Server, "Brazil", "SA"};
+    // Streams: the player's server has one, the spectators' server two (one that cannot be
+    // watched), the full one a stream nobody watches.
+    withPlayer.streams = {{1, "Duel Hall cam", "Duel Hall cam", "3@127.0.0.1:28000", 4, {}}};
+    watched.streams = {{1, "Arena final", "Arena final", "5@127.0.0.1:28000", 2, {}},
+                       {2, "Arena practice", "Arena practice", "", 3, {}}};
+    full.streams = {{1, "House view", "House view", "", 0, {}}};
+    withPlayer.streamCount = full.streamCount = 1;
+    watched.streamCount = 3; // one more than kept
     ServerInfo unresolved = Unanswered("", ServerStatus::Unresolved, "nowhere.invalid:27500");
     unresolved.problem = "Host not found";
     return {Up("127.0.0.2:27500", 100, 0, 16, "Empty One", "e1m2"),
@@ -156,6 +164,7 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
         {ServerTableModel::Ping, {"8", "timeout", "9", "…", "10", "10", "1", "no address"}},
         {ServerTableModel::Route, {"8 via 1", "40 via 2", "direct", "", "", "", "", ""}},
         {ServerTableModel::Country, {"", "", "SE", "", "BR", "SE", "", ""}},
+        {ServerTableModel::Qtv, {"", "", "4", "", "0", "5 (3 streams)", "", ""}},
     };
     for (const auto& [column, texts] : cells)
         for (int row = 0; row < table.rowCount(); ++row)
@@ -166,6 +175,11 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
               "Sweden, as the server says");
     EXPECT_EQ(table.index(5, ServerTableModel::Country).data(Qt::AccessibleTextRole),
               "Sweden, from the location database");
+    EXPECT_EQ(table.index(5, ServerTableModel::Qtv).data(Qt::AccessibleTextRole),
+              "QTV: 2 watching 'Arena final'\n3 watching 'Arena practice' (no address)\nand 1 "
+              "more");
+    EXPECT_EQ(table.index(5, ServerTableModel::Qtv).data(Qt::ToolTipRole),
+              table.index(5, ServerTableModel::Qtv).data(Qt::AccessibleTextRole));
     EXPECT_EQ(table.answered(), 4); // the proxy is not counted as a server
     EXPECT_EQ(table.players(), 17);
     const std::vector<std::string> unanswered{kWaiting, kTimedOut, kUnresolved};
@@ -178,6 +192,8 @@ TEST_F(SampleView, SortsEveryColumnByItsValueWithUnansweredServersLast)
         {ServerTableModel::Players, Qt::DescendingOrder, {kFull, kPlayer, kWatched, kEmpty}},
         {ServerTableModel::Country, Qt::AscendingOrder, {kFull, kWatched, kPlayer, kEmpty}},
         {ServerTableModel::Country, Qt::DescendingOrder, {kWatched, kPlayer, kFull, kEmpty}},
+        {ServerTableModel::Qtv, Qt::DescendingOrder, {kWatched, kPlayer, kFull, kEmpty}},
+        {ServerTableModel::Qtv, Qt::AscendingOrder, {kEmpty, kFull, kPlayer, kWatched}},
     };
     QList<ServerInfo> reversed = SampleServers();
     std::reverse(reversed.begin(), reversed.end());
@@ -327,6 +343,8 @@ TEST_F(SampleView, HidesWhatTheFilterBarExcludes)
         {{"nowhere"}, {kUnresolved}},
         {{"FORT"}, {kPlayer}},
         {{"2ON2"}, {kWatched}},
+        {{"PRACTICE"}, {kWatched}},
+        {{"cam"}, {kPlayer}},
         {{"", true}, {kFull, kWatched, kPlayer}},
         {{"", false, true}, {kEmpty, kWatched, kPlayer, kWaiting, kTimedOut, kUnresolved}},
         {{"", false, false, 10}, {kEmpty, kFull, kWatched, kPlayer}},
@@ -457,6 +475,7 @@ TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
     QStringList before = Model::columnNames();
     before.removeAll("route");
     before.removeAll("country");
+    before.removeAll("qtv");
     const auto old = [&](const char* name) { return int(before.indexOf(name)); };
     {
         QStandardItemModel oldColumns(0, int(before.size()));
@@ -475,9 +494,10 @@ TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
     std::vector<int> shown;
     for (int visual = 0; visual < header->count(); ++visual)
         shown.push_back(header->logicalIndex(visual));
-    EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Name, Model::Address, Model::Country,
-                                       Model::Mode, Model::Map, Model::Status, Model::Ping,
-                                       Model::Route, Model::GameDir}));
+    EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Qtv, Model::Name, Model::Address,
+                                       Model::Country, Model::Mode, Model::Map, Model::Status,
+                                       Model::Ping, Model::Route, Model::GameDir}));
+    EXPECT_EQ(header->sectionSize(Model::Qtv), 60);
     EXPECT_EQ(header->sectionSize(Model::Name), 300);
     EXPECT_EQ(header->sectionSize(Model::Route), 70);
     EXPECT_TRUE(header->isSectionHidden(Model::Map));

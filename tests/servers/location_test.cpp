@@ -1,3 +1,5 @@
+#include "servers/browser_options.h"
+#include "servers/continents.h"
 #include "servers/location_database.h"
 #include "servers/server_country.h"
 
@@ -211,12 +213,17 @@ TEST(CountryOfServer, ServersWordWhenKnownThenTheDatabaseThenUnknown)
     }
 }
 
+// Every continent the database names, in any case, as --help lists them; nothing else.
 TEST(ParseRegion, ContinentCodesInAnyCase)
 {
-    EXPECT_EQ(ParseRegion(u"eu"), "EU");
-    EXPECT_EQ(ParseRegion(u" Na "), "NA");
-    EXPECT_EQ(ParseRegion(u"AN"), "AN");
-    for (const QStringView other : {u"europe", u"xx", u"e", u""})
+    EXPECT_EQ(ContinentCodes(), "EU, NA, SA, AS, OC, AF or AN");
+    EXPECT_TRUE(BrowserUsage().simplified().contains(ContinentCodes()));
+    for (const Continent& continent : kContinents) {
+        const QString code = QLatin1StringView(continent.code);
+        EXPECT_EQ(ParseRegion(code.toLower()), code);
+        EXPECT_EQ(ParseRegion(u' ' + code.at(0).toLower() + code.at(1) + u'\t'), code);
+    }
+    for (const QStringView other : {u"europe", u"xx", u"e", u"", u"E U", u"AQ"})
         EXPECT_EQ(ParseRegion(other), std::nullopt) << other.toString().toStdString();
 }
 

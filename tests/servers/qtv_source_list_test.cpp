@@ -51,7 +51,7 @@ TEST(ParseQtvSourceList, ReadsSourcesErrorsAndAnswersCutShort)
     const Case cases[] = {
         {"listed",
          "QTVSV 1.3\nASOURCE: 1:  tcp:10.0.0.1:27500: Final: reed vs heron\n"
-         "ASOURCE:   12:     tcp:h:1:    Practice  \n\n",
+         "ASOURCE:   012:     tcp:h:1:    Practice  \n\n",
          Status::Listed, "1,12"},
         {"line breaks with CR", "QTVSV 1\r\nASOURCE: 2: u: t\r\n\r\n", Status::Listed, "2"},
         {"none", "QTVSV 1.3\nPERROR: No sources currently available\n\n", Status::Listed, "",
@@ -67,9 +67,7 @@ TEST(ParseQtvSourceList, ReadsSourcesErrorsAndAnswersCutShort)
         {"nothing", "", Status::CutShort, ""},
         {"not a relay", "HTTP/1.0 400 Bad Request\n\n", Status::Failed, ""},
         // Ids that are not 1 to 9 digits, missing fields, demos, zero bytes, unknown headers.
-        {"junk",
-         QByteArray(kJunk, sizeof kJunk - 1),
-         Status::Listed, "7"},
+        {"junk", QByteArray(kJunk, sizeof kJunk - 1), Status::Listed, "7"},
         {"more than are kept", many + "\n", Status::Listed, kept.join(',')},
     };
     for (const Case& c : cases) {
@@ -83,7 +81,9 @@ TEST(ParseQtvSourceList, ReadsSourcesErrorsAndAnswersCutShort)
     ASSERT_EQ(listed.sources.size(), 2);
     EXPECT_EQ(listed.sources[0], (QtvSource{1, "tcp:10.0.0.1:27500", "Final: reed vs heron",
                                             "Final: reed vs heron", "1@192.0.2.9:28000"}));
-    EXPECT_EQ(listed.sources[1].title, "Practice");
+    // A padded id is watched by its number.
+    EXPECT_EQ(std::tie(listed.sources[1].title, listed.sources[1].address),
+              std::tuple("Practice", "12@192.0.2.9:28000"));
     const QtvSourceList junk = ParseQtvSourceList(cases[11].text, kRelay);
     ASSERT_EQ(junk.sources.size(), 1);
     EXPECT_EQ(std::tie(junk.sources[0].title, junk.sources[0].rawTitle),

@@ -145,12 +145,15 @@ TEST(ParseStatusReply, RejectsOtherRepliesAndBoundsWhatItKeeps)
     EXPECT_TRUE(info.map.isEmpty());
     QByteArray huge = Status("");
     for (int i = 0; i < 2000; ++i)
-        huge += i == 300 ? "\\map\\late" : "\\k" + QByteArray::number(i) + "\\v";
+        huge += i == 300   ? "\\map\\late"
+                : i == 301 ? "\\countrycode\\fi"
+                           : "\\k" + QByteArray::number(i) + "\\v";
     huge += '\n';
     for (int i = 0; i < 2000; ++i)
         huge += i % 2 ? "1 2 3 4 \"n\" \"s\" 1 2\n" : "1 S 3 4 \"n\" \"s\" 1 2\n";
     ASSERT_TRUE(ParseStatusReply(huge, &info));
     EXPECT_EQ(info.map, "late"); // read beyond the rules kept
+    EXPECT_EQ(info.country.code, "FI");
     EXPECT_EQ(info.info.size(), kMaxRulesKept);
     EXPECT_EQ(info.playerList.size(), kMaxClientsKept);
     EXPECT_EQ(std::tie(info.players, info.spectators), std::tuple(1000, 1000));
@@ -213,6 +216,32 @@ TEST(ParseStatusReply, ReadsTodaysServersProxiesAndModes)
         ServerInfo info;
         ASSERT_TRUE(ParseStatusReply(Status("") + body, &info)) << summary;
         EXPECT_EQ(Summary(info), summary) << body.toStdString();
+    }
+}
+
+// The server's own countrycode as it stands: two letters in either case with blanks around
+// them; anything else leaves the country unknown, for the location database to decide.
+TEST(ParseStatusReply, TakesTheServersOwnTwoLetterCountryCode)
+{
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"\\countrycode\\se", "SE"},
+        {"\\countrycode\\ Nl  ", "NL"},
+        {"\\countrycode\\ZZ", "ZZ"},
+        {"\\countrycode\\gbr", ""},
+        {"\\countrycode\\12", ""},
+        {"\\countrycode\\", ""},
+        {"\\countrycode\\s", ""},
+        {"\\COUNTRYCODE\\se", ""},
+        {"\\countrycode\\de\\countrycode\\fr", "DE"},
+        {"\\hostname\\x", ""},
+    };
+    for (const auto& [body, code] : cases) {
+        ServerInfo info;
+        ASSERT_TRUE(ParseStatusReply(Status("") + body, &info)) << code;
+        EXPECT_EQ(info.country.code, code) << body.toStdString();
+        EXPECT_EQ(info.country.source, *code ? CountrySource::Server : CountrySource::None)
+            << body.toStdString();
+        EXPECT_TRUE(info.country.name.isEmpty() && info.country.region.isEmpty());
     }
 }
 
