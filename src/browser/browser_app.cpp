@@ -1,6 +1,7 @@
 #include "browser/browser_app.h"
 
 #include "browser/browser_dialogs.h"
+#include "browser/desktop_notifier.h"
 #include "browser/join_flow.h"
 #include "browser/main_window.h"
 #include "platform/display.h"
@@ -10,6 +11,7 @@
 #include "servers/browser_settings.h"
 #include "servers/join.h"
 #include "servers/qw_link.h"
+#include "servers/running_game_pipe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace fenmarch {
 namespace {
@@ -130,9 +133,12 @@ int RunBrowser(const BrowserOptions& options, char* programName)
     BrowserSettings settings(store);
     AtomicFileReplacer files;
     DetachedProgramRunner programs;
+    // Every join, the link's too, goes to a game already running when its pipe is there.
+    RunningGamePipe runningGame(settings, "/tmp", getuid());
     const ServerJoiner joiner(
         files, programs,
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fenmarch")));
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fenmarch")),
+        &runningGame);
 
     if (!options.link.isEmpty()) {
         if (!display) {
@@ -153,7 +159,8 @@ int RunBrowser(const BrowserOptions& options, char* programName)
     MessageBoxPresenter messages;
     FileDialogChooser chooser;
     JoinFlow flow(settings, options.gameDir, joiner, messages, chooser);
-    MainWindow window(settings, options, flow, chooser);
+    DesktopNotifier notifier(QDBusConnection::sessionBus());
+    MainWindow window(settings, options, flow, chooser, &notifier);
     window.open();
     return QCoreApplication::exec();
 }

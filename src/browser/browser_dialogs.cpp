@@ -12,6 +12,12 @@ void MessageBoxPresenter::showError(QWidget* parent, const QString& text)
     QMessageBox::warning(parent, QStringLiteral("Fenmarch Servers"), text);
 }
 
+bool MessageBoxPresenter::confirm(QWidget* parent, const QString& question)
+{
+    return QMessageBox::question(parent, QStringLiteral("Fenmarch Servers"), question) ==
+           QMessageBox::Yes;
+}
+
 void StandardErrorPresenter::showError(QWidget*, const QString& text)
 {
     std::fprintf(stderr, "fenmarch-servers: %s\n", qPrintable(text));

@@ -6,11 +6,14 @@ class QWidget;
 
 namespace fenmarch {
 
-// Tells the player about an error. The real one is a message box; tests record the texts.
+// Tells the player about an error, or asks a yes-or-no question. The real one is a message
+// box; tests record the texts and answer as told.
 class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual void showError(QWidget* parent, const QString& text) = 0;
+    // True when the player answers yes.
+    virtual bool confirm(QWidget* parent, const QString& question) = 0;
 };
 
 // The caption of every question for the game directory.
@@ -28,12 +31,15 @@ public:
 class MessageBoxPresenter final : public MessagePresenter {
 public:
     void showError(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& question) override;
 };
 
 // For a qw:// link started without any display: the error goes to standard error.
+// Nobody can answer there: every question is answered no.
 class StandardErrorPresenter final : public MessagePresenter {
 public:
     void showError(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget*, const QString&) override { return false; }
 };
 
 class FileDialogChooser final : public DirectoryChooser {

@@ -2,7 +2,6 @@
 
 #include "browser/browser_dialogs.h"
 #include "servers/browser_settings.h"
-#include "servers/join.h"
 
 #include <QDir>
 
@@ -40,34 +39,38 @@ QString JoinFlow::chooseGameDir(QWidget* parent)
     return dir;
 }
 
-bool JoinFlow::join(QWidget* parent, const JoinRequest& request)
+std::optional<JoinWay> JoinFlow::join(QWidget* parent, const JoinRequest& request)
 {
     const QString dir = chooseGameDir(parent);
     if (dir.isEmpty())
-        return false;
+        return std::nullopt;
     const ConnectPlayer player{m_settings.playerName(), m_settings.team(), request.spectator};
     QString error;
-    if (!m_joiner.join(dir, player, request.connectAddress(), request.route, &error)) {
+    const std::optional<JoinWay> way =
+        m_joiner.join(dir, player, request.connectAddress(), request.route, &error);
+    if (!way) {
         m_messages.showError(parent, error);
-        return false;
+        return std::nullopt;
     }
     m_settings.addRecent(request.server);
-    return true;
+    return way;
 }
 
-bool JoinFlow::watch(QWidget* parent, const Endpoint& watched, const QtvTarget& target)
+std::optional<JoinWay> JoinFlow::watch(QWidget* parent, const Endpoint& watched,
+                                       const QtvTarget& target)
 {
     const QString dir = chooseGameDir(parent);
     if (dir.isEmpty())
-        return false;
+        return std::nullopt;
     const ConnectPlayer player{m_settings.playerName(), m_settings.team(), m_settings.spectator()};
     QString error;
-    if (!m_joiner.watch(dir, player, target, &error)) {
+    const std::optional<JoinWay> way = m_joiner.watch(dir, player, target, &error);
+    if (!way) {
         m_messages.showError(parent, error);
-        return false;
+        return std::nullopt;
     }
     m_settings.addRecent(watched);
-    return true;
+    return way;
 }
 
 } // namespace fenmarch

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "servers/endpoint.h"
+#include "servers/join.h"
 #include "servers/qtv_target.h"
 #include "servers/route_finder.h"
 
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -13,7 +16,6 @@ namespace fenmarch {
 class BrowserSettings;
 class DirectoryChooser;
 class MessagePresenter;
-class ServerJoiner;
 
 // A server to hand to the launcher, as the player asked for it.
 struct JoinRequest {
@@ -28,24 +30,25 @@ struct JoinRequest {
 };
 
 // Join as the player sees it: asks for the game directory when none is known yet, hands the
-// server (or a QTV stream to watch) to the launcher, reports a failure, and adds a joined or
-// watched server to Recent.
+// server (or a QTV stream to watch) to the running game or the launcher, reports a failure,
+// and adds a joined or watched server to Recent.
 class JoinFlow {
 public:
     // `gameDirOverride` (from --game-dir) is used instead of the saved game directory.
     JoinFlow(BrowserSettings& settings, QString gameDirOverride, const ServerJoiner& joiner,
              MessagePresenter& messages, DirectoryChooser& chooser);
 
-    // Recent records the server by the player's name for it. True once the launcher has been
-    // started.
-    bool join(QWidget* parent, const JoinRequest& request);
+    // Recent records the server by the player's name for it. The way the join went once the
+    // running game took it or the launcher has been started; nothing when it failed.
+    std::optional<JoinWay> join(QWidget* parent, const JoinRequest& request);
     // Watches `target` on QTV as join() joins a server, the player's spectator preference in
-    // the file; Recent records `watched`, the game server or the relay. True once the
-    // launcher has been started.
-    bool watch(QWidget* parent, const Endpoint& watched, const QtvTarget& target);
+    // the file; Recent records `watched`, the game server or the relay.
+    std::optional<JoinWay> watch(QWidget* parent, const Endpoint& watched, const QtvTarget& target);
 
     // The game directory this run uses; empty until known.
     QString gameDir() const;
+    // Where the player is told of failures and asked questions.
+    MessagePresenter& messages() const { return m_messages; }
 
 private:
     // The game directory, asked for when none is known; empty when the player cancels.

@@ -1,5 +1,6 @@
 #include "browser/main_window.h"
 
+#include "browser/beside_game.h"
 #include "browser/cell_text_delegate.h"
 #include "browser/filter_bar.h"
 #include "browser/friends_source.h"
@@ -70,7 +71,7 @@ QString Count(int count, const QString& noun)
 } // namespace
 
 MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options, JoinFlow& joinFlow,
-                       DirectoryChooser& chooser, QWidget* parent)
+                       DirectoryChooser& chooser, Notifier* notifier, QWidget* parent)
     : QMainWindow(parent), m_settings(settings), m_options(options), m_chooser(chooser),
       m_listedProxies(settings.store(), options.masters.isEmpty())
 {
@@ -121,6 +122,10 @@ MainWindow::MainWindow(BrowserSettings& settings, const BrowserOptions& options,
     });
     buildActions();
     buildWidgets();
+    m_beside = new BesideGame(
+        settings, *m_actions, joinFlow.messages(), notifier, m_friends, *m_friendsSource,
+        [this] { return requestFor(Masters); }, this);
+    connect(m_beside, &BesideGame::serverChosen, this, &MainWindow::showServer);
     restoreState();
     switchSource(Masters);
     updateActions();
@@ -705,6 +710,20 @@ void MainWindow::openPreferences()
         newRoutes.maxProxies > 0 && (m_settings.proxies() != proxies || routes.maxProxies == 0);
     if (newMasters || newProxies)
         refresh();
+    m_beside->applySettings();
+}
+
+void MainWindow::showServer(const QString& key)
+{
+    showNormal();
+    raise();
+    activateWindow();
+    if (key.isEmpty())
+        return;
+    switchSource(Friends);
+    const int row = m_friendsSource->model()->rowOf(key);
+    if (row >= 0)
+        m_table->setCurrentIndex(m_filter->mapFromSource(m_friendsSource->model()->index(row, 0)));
 }
 
 } // namespace fenmarch

@@ -23,12 +23,14 @@ class QTime;
 
 namespace fenmarch {
 
+class BesideGame;
 class BrowserSettings;
 class DirectoryChooser;
 class FilterBar;
 class FriendsSource;
 class JoinFlow;
 class LiveScoreboard;
+class Notifier;
 class RouteDetails;
 class ServerDetails;
 class ServerFilterModel;
@@ -46,9 +48,10 @@ public:
     enum Source { Masters, Favourites, Recent, Friends };
 
     // `options` are this run's command-line choices; they override the saved preferences
-    // for this run and are never stored.
+    // for this run and are never stored. Notices go to `notifier`, or without one to the
+    // status bar.
     MainWindow(BrowserSettings& settings, const BrowserOptions& options, JoinFlow& joinFlow,
-               DirectoryChooser& chooser, QWidget* parent = nullptr);
+               DirectoryChooser& chooser, Notifier* notifier = nullptr, QWidget* parent = nullptr);
 
     // Shows the window with the table focused and refreshes the masters' list.
     void open();
@@ -57,6 +60,7 @@ public:
     ServerFilterModel* filterModel() const { return m_filter; }
     ServerSource* source(Source source) const { return m_sources[source]; } // not Friends
     FriendsSource* friendsSource() const { return m_friendsSource; }
+    BesideGame* beside() const { return m_beside; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +108,8 @@ private:
     void addFavouriteByAddress();
     void addFavourite(const Endpoint& server, const ServerInfo* known);
     void openPreferences();
+    // Raises the window with the server of table key `key` selected in Friends.
+    void showServer(const QString& key);
 
     BrowserSettings& m_settings;
     BrowserOptions m_options;
@@ -112,6 +118,7 @@ private:
     FriendList m_friends;
     FriendsSource* m_friendsSource = nullptr;
     LiveScoreboard* m_live = nullptr;
+    BesideGame* m_beside = nullptr;
     bool m_recentStale = false;
     bool m_followTop = true;            // the top row stays selected until the player moves
     bool m_selectingTop = false;        // the window itself is moving the selection

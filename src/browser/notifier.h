@@ -30,4 +30,12 @@ signals:
     void notShown(const fenmarch::Notice& notice);
 };
 
+// Shows nothing: every notice is reported not shown, for the window to tell another way.
+class UnshownNotifier final : public Notifier {
+    Q_OBJECT
+public:
+    using Notifier::Notifier;
+    void notify(const Notice& notice) override { emit notShown(notice); }
+};
+
 } // namespace fenmarch

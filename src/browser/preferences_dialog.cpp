@@ -1,5 +1,6 @@
 #include "browser/preferences_dialog.h"
 
+#include "browser/beside_preferences.h"
 #include "browser/browser_dialogs.h"
 #include "browser/editor_parts.h"
 #include "browser/friends_editor.h"
@@ -116,6 +117,7 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     // Made before the buttons, so they come before them in Tab order.
     m_friends = new FriendsEditor(settings.friends(), this);
     auto* routes = new RoutePreferences(settings, this);
+    auto* beside = new BesidePreferences(settings, this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mastersBox);
@@ -123,6 +125,7 @@ PreferencesDialog::PreferencesDialog(BrowserSettings& settings, DirectoryChooser
     layout->addWidget(note);
     layout->addWidget(m_friends);
     layout->addWidget(routes);
+    layout->addWidget(beside);
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &PreferencesDialog::addMaster);

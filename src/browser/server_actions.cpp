@@ -113,17 +113,21 @@ void ServerActions::update()
                                                                : tr("&Remove from Favourites"));
 }
 
-bool ServerActions::join(const JoinRequest& request)
+std::optional<JoinWay> ServerActions::join(const JoinRequest& request)
 {
-    if (!m_joinFlow.join(m_window, request))
-        return false;
+    const std::optional<JoinWay> way = m_joinFlow.join(m_window, request);
+    if (!way)
+        return std::nullopt;
     const ProxyRoute& route = request.route;
     const QString ping = route.totalPing < 0 ? tr("ping unknown") : PingText(route.totalPing);
-    const QString way = route.isEmpty() ? tr("directly")
+    const QString how = route.isEmpty() ? tr("directly")
                                         : tr("through %1 (%2)").arg(ProxyList(route.proxies), ping);
-    emit statusMessage(tr("%1 handed to the launcher, %2.").arg(request.server.toString(), way));
+    // "Sent": a game in a tournament mode may ignore its pipe.
+    const QString text = *way == JoinWay::SentToGame ? tr("Sent to the running game: %1, %2.")
+                                                     : tr("Started Fenmarch: %1, %2.");
+    emit statusMessage(text.arg(request.server.toString(), how));
     emit joined();
-    return true;
+    return way;
 }
 
 void ServerActions::joinSelected(bool spectator, const std::optional<ProxyRoute>& route)
@@ -132,13 +136,13 @@ void ServerActions::joinSelected(bool spectator, const std::optional<ProxyRoute>
     const std::optional<Endpoint> endpoint = server ? EndpointOf(*server) : std::nullopt;
     if (!endpoint || !IsJoinable(*server))
         return;
-    if (IsFull(*server, spectator)) {
-        promptFull(*server, spectator);
-        return;
-    }
     const ServerRoute* shown = m_selection.selectedRoute();
     const ProxyRoute taken = route ? *route : shown ? shown->chosen() : ProxyRoute();
-    join({*endpoint, server->address, spectator, taken});
+    const JoinRequest request{*endpoint, server->address, spectator, taken};
+    if (IsFull(*server, spectator))
+        promptFull(*server, request);
+    else
+        join(request);
 }
 
 void ServerActions::watchSelected()
@@ -148,14 +152,17 @@ void ServerActions::watchSelected()
         watch(choices.first());
 }
 
-bool ServerActions::watch(const WatchChoice& choice)
+std::optional<JoinWay> ServerActions::watch(const WatchChoice& choice)
 {
-    if (!m_joinFlow.watch(m_window, choice.watched, choice.target))
-        return false;
-    emit statusMessage(
-        tr("%1 handed to the launcher to watch on QTV.").arg(WatchChoiceText(choice)));
+    const std::optional<JoinWay> way = m_joinFlow.watch(m_window, choice.watched, choice.target);
+    if (!way)
+        return std::nullopt;
+    const QString text = *way == JoinWay::SentToGame
+                             ? tr("Sent to the running game to watch on QTV: %1.")
+                             : tr("Started Fenmarch to watch on QTV: %1.");
+    emit statusMessage(text.arg(WatchChoiceText(choice)));
     emit joined();
-    return true;
+    return way;
 }
 
 QList<WatchChoice> ServerActions::watchChoices() const
@@ -165,13 +172,16 @@ QList<WatchChoice> ServerActions::watchChoices() const
                   : QList<WatchChoice>();
 }
 
-void ServerActions::promptFull(const ServerInfo& server, bool spectator)
+void ServerActions::promptFull(const ServerInfo& server, const JoinRequest& request)
 {
     // One prompt at a time: a new join replaces the one asked before.
     if (m_fullPrompt)
         m_fullPrompt->close();
     m_fullPrompt = new FullServerPrompt(server.name.isEmpty() ? server.address : server.name,
-                                        spectator, m_window);
+                                        request.spectator, m_window);
+    m_fullPrompt->addChoice(
+        tr("Wa&it"), QStringLiteral("wait"),
+        [this, request, server] { emit waitChosen(request, server); }, true);
     const QList<WatchChoice> streams = WatchChoices(server, nullptr);
     if (!streams.isEmpty())
         m_fullPrompt->addChoice(tr("&Watch on QTV"), QStringLiteral("watch"),

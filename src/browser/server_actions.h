@@ -70,14 +70,14 @@ public:
     // selection, its list or the excluded proxies change.
     void update();
 
-    // Hands a server to the launcher and says so on the status bar. True once the launcher
-    // has been started.
-    bool join(const JoinRequest& request);
+    // Hands a server to the running game or the launcher and says on the status bar which
+    // way it went. The way, or nothing when the join failed.
+    std::optional<JoinWay> join(const JoinRequest& request);
     // Watches the selected server's or relay's first stream with an address (its newest).
     void watchSelected();
-    // Hands `choice` to the launcher and says so on the status bar. True once the launcher
-    // has been started.
-    bool watch(const WatchChoice& choice);
+    // Hands `choice` to the running game or the launcher and says on the status bar which
+    // way it went. The way, or nothing when the watch failed.
+    std::optional<JoinWay> watch(const WatchChoice& choice);
     // Whether the selected row is a proxy left out of routes.
     bool selectedProxyExcluded() const;
     // Leaves a proxy out of every route, or takes it back.
@@ -86,8 +86,10 @@ public:
 signals:
     // A line for the status bar.
     void statusMessage(const QString& text);
-    // A join or a watch has started the launcher: Recent has a new first server.
+    // A join or a watch has reached the game: Recent has a new first server.
     void joined();
+    // "Wait" in the prompt of a full server: wait for room for `request` on `server`.
+    void waitChosen(const fenmarch::JoinRequest& request, const fenmarch::ServerInfo& server);
     // Add to Favourites: the selected server, by the endpoint it was asked as.
     void favouriteChosen(const fenmarch::Endpoint& server, const fenmarch::ServerInfo& known);
     // Delete has taken the server of row `key` out of the player's list it was in.
@@ -101,7 +103,8 @@ private:
     QList<RouteChoice> joinThroughChoices() const;
     QList<WatchChoice> watchChoices() const;
     // Says that `server` has no room for the join asked, offering its stream instead.
-    void promptFull(const ServerInfo& server, bool spectator);
+    // Says that `server` has no room for `request`, and offers to wait for a slot or watch.
+    void promptFull(const ServerInfo& server, const JoinRequest& request);
     // The player's own proxies whose addresses are known.
     QList<ServerAddress> yourProxies() const;
     // The selected row's address when it is a proxy.

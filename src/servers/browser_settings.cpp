@@ -60,6 +60,9 @@ QList<std::pair<QString, QVariant>> Defaults()
         {QStringLiteral("routes/thresholdMs"), routes.thresholdMs},
         {QStringLiteral("routes/excludedProxies"), QStringList()},
         {QStringLiteral("routes/listedProxies"), QStringList()},
+        {QStringLiteral("beside/joinRunningGame"), true},
+        {QStringLiteral("beside/friendsCheck"), false},
+        {QStringLiteral("beside/friendsCheckMinutes"), kDefaultFriendsCheckMinutes},
     };
 }
 
@@ -178,6 +181,38 @@ bool BrowserSettings::spectator() const
 void BrowserSettings::setSpectator(bool spectator)
 {
     StoreChoice(m_store, QStringLiteral("spectator"), spectator, false);
+}
+
+bool BrowserSettings::joinRunningGame() const
+{
+    return m_store.value(QStringLiteral("beside/joinRunningGame"), true).toBool();
+}
+
+void BrowserSettings::setJoinRunningGame(bool on)
+{
+    StoreChoice(m_store, QStringLiteral("beside/joinRunningGame"), on, true);
+}
+
+bool BrowserSettings::friendsCheck() const
+{
+    return m_store.value(QStringLiteral("beside/friendsCheck"), false).toBool();
+}
+
+void BrowserSettings::setFriendsCheck(bool on)
+{
+    StoreChoice(m_store, QStringLiteral("beside/friendsCheck"), on, false);
+}
+
+int BrowserSettings::friendsCheckMinutes() const
+{
+    return ReadInt(m_store, QStringLiteral("beside/friendsCheckMinutes"), kMinFriendsCheckMinutes,
+                   kMaxFriendsCheckMinutes, kDefaultFriendsCheckMinutes);
+}
+
+void BrowserSettings::setFriendsCheckMinutes(int minutes)
+{
+    StoreChoice(m_store, QStringLiteral("beside/friendsCheckMinutes"), minutes,
+                kDefaultFriendsCheckMinutes);
 }
 
 QList<Endpoint> BrowserSettings::favourites() const

@@ -16,6 +16,10 @@ inline constexpr int kRecentServers = 20;
 // The port a proxy in the preferences has when none is given: the one proxies usually use.
 inline constexpr quint16 kDefaultProxyPort = 30000;
 inline constexpr int kMaxRouteThresholdMs = 1000;
+// How often, in minutes, the masters are asked in the background for where friends play.
+inline constexpr int kDefaultFriendsCheckMinutes = 5;
+inline constexpr int kMinFriendsCheckMinutes = 2;
+inline constexpr int kMaxFriendsCheckMinutes = 240;
 
 // Stores `value` under `key`, or removes the key when `value` is the default `fallback`: the
 // file keeps only what the player chose, so that a new default reaches everyone else.
@@ -73,6 +77,18 @@ public:
     void setMaxRouteProxies(int maxProxies);
     void setRouteThresholdMs(int thresholdMs);
     void setProxyExcluded(ServerAddress proxy, bool excluded);
+
+    // Beside the game: whether a Join hands the server to a game already running through its
+    // command pipe ("beside/joinRunningGame", default on), whether the masters are asked in
+    // the background for friends who start playing ("beside/friendsCheck", default off), and
+    // every how many minutes ("beside/friendsCheckMinutes", kMinFriendsCheckMinutes to
+    // kMaxFriendsCheckMinutes, default kDefaultFriendsCheckMinutes).
+    bool joinRunningGame() const;
+    void setJoinRunningGame(bool on);
+    bool friendsCheck() const;
+    void setFriendsCheck(bool on);
+    int friendsCheckMinutes() const;
+    void setFriendsCheckMinutes(int minutes);
 
     // The window keeps its own state (geometry, header, filters) in the same store.
     QSettings& store() { return m_store; }

@@ -12,11 +12,19 @@
 
 namespace fenmarch::testing {
 
-// Records the errors the browser would show instead of showing them.
+// Records the errors the browser would show and the questions it would ask, which it
+// answers with `answer`.
 class RecordingMessages final : public MessagePresenter {
 public:
     void showError(QWidget*, const QString& text) override { errors.append(text); }
+    bool confirm(QWidget*, const QString& question) override
+    {
+        questions.append(question);
+        return answer;
+    }
     QStringList errors;
+    QStringList questions;
+    bool answer = true;
 };
 
 // Answers every request for a directory with `answer` (empty: the player cancelled).

@@ -2,6 +2,7 @@
 
 #include "browser/browser_dialogs.h"
 #include "browser/join_flow.h"
+#include "browser/server_actions.h"
 #include "launch/recording.h"
 #include "platform/file_replacer.h"
 #include "platform/program_runner.h"
@@ -10,13 +11,19 @@
 #include "servers/connect_file.h"
 #include "servers/join.h"
 #include "servers/qw_link.h"
+#include "servers/running_game_pipe.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <QSettings>
+#include <QSignalSpy>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fenmarch {
 namespace {
@@ -248,6 +255,81 @@ TEST_F(JoinTest, FlowAsksForTheGameDirectoryOnceAndRecordsRecent)
     EXPECT_TRUE(messages.errors[1].contains(Q(other.path()))) << messages.errors[1].toStdString();
     EXPECT_EQ(settings.recent().size(), 4);
     EXPECT_EQ(Starts(5).size(), 5u);
+}
+
+// No row selected: the joins below are asked directly.
+class NoSelection final : public ServerSelection {
+    const ServerInfo* selectedServer() const override { return nullptr; }
+    const ServerRoute* selectedRoute() const override { return nullptr; }
+    const ServerSource* routeSource() const override { return nullptr; }
+    OwnList selectedList() const override { return OwnList::None; }
+};
+
+// A Join goes into the running game through its FIFO when a reader is attached and the
+// preference allows it, as the lines of the connect file with LF endings, and starts no
+// launcher; otherwise the launcher starts. The connect file and Recent are kept either way.
+TEST_F(JoinTest, JoinGoesIntoTheRunningGameOrElseStartsTheLauncher)
+{
+    TempDir prefs;
+    TempDir pipes;
+    QSettings store(Q(prefs / "servers.ini"), QSettings::IniFormat);
+    BrowserSettings settings(store);
+    settings.setPlayerName("reed");
+    settings.setTeam("blue");
+    RunningGamePipe pipe(settings, pipes.path().string(), ::getuid());
+    const ServerJoiner joiner(m_files, m_programs, Q(m_launcher), &pipe);
+    RecordingMessages messages;
+    FixedChooser chooser;
+    JoinFlow flow(settings, Q(m_game.path()), joiner, messages, chooser);
+    QWidget window;
+    NoSelection selection;
+    ServerActions actions(settings, flow, selection, &window);
+    QSignalSpy status(&actions, &ServerActions::statusMessage);
+
+    const fs::path fifo = pipes / ("ezquake_fifo_" + GamePipeLoginName());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ProxyRoute viaProxy{{0x0A000001, 27500}, {{0x0A000009, 30000}}, {5, 5}, 10};
+    const QByteArray lines = "name \"reed\"\nteam \"blue\"\nspectator \"1\"\nsetinfo prx "
+                             "\"10.0.0.1:27500\"\ncl_proxyaddr \"\"\nconnect 10.0.0.9:30000\n";
+    struct Case {
+        const char* what;
+        bool reader;
+        bool preference;
+        JoinWay way;
+        QString status;
+    };
+    const Case cases[] = {
+        {"a game reads its pipe", true, true, JoinWay::SentToGame,
+         "Sent to the running game: qw.example.org:27500, through 10.0.0.9:30000 (10 ms)."},
+        {"no game reads it", false, true, JoinWay::StartedLauncher,
+         "Started Fenmarch: qw.example.org:27500, through 10.0.0.9:30000 (10 ms)."},
+        {"the preference is off", true, false, JoinWay::StartedLauncher,
+         "Started Fenmarch: qw.example.org:27500, through 10.0.0.9:30000 (10 ms)."},
+    };
+    int starts = 0;
+    for (const Case& c : cases) {
+        settings.setJoinRunningGame(c.preference);
+        settings.removeRecent({"qw.example.org", 27500});
+        const int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        EXPECT_EQ(actions.join({{"qw.example.org", 27500}, "10.0.0.1:27500", true, viaProxy}),
+                  c.way)
+            << c.what;
+        char read[2048] = {};
+        const ssize_t size = reader >= 0 ? ::read(reader, read, sizeof read) : 0;
+        ::close(reader);
+        EXPECT_EQ(QByteArray(read, std::max<ssize_t>(size, 0)),
+                  c.way == JoinWay::SentToGame ? lines : QByteArray())
+            << c.what;
+        EXPECT_EQ(ReadFile(m_game / "ID1/gamespy.cfg"),
+                  QByteArray(lines).replace("\n", "\r\n").toStdString())
+            << c.what;
+        EXPECT_EQ(settings.recent().value(0), (Endpoint{"qw.example.org", 27500})) << c.what;
+        ASSERT_FALSE(status.isEmpty()) << c.what;
+        EXPECT_EQ(status.takeLast().at(0).toString(), c.status) << c.what;
+        starts += c.way == JoinWay::StartedLauncher;
+    }
+    EXPECT_EQ(Starts(starts).size(), static_cast<std::size_t>(starts));
+    EXPECT_TRUE(messages.errors.isEmpty());
 }
 
 } // namespace

@@ -680,7 +680,7 @@ TEST_F(WindowTest, FindsAndJoinsRoutesThroughTheFarmsProxyUnderThePlayersControl
     }
     EXPECT_EQ(Joined(), ConnectFile("127.0.0.1:9", server));
     EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
-              server + " handed to the launcher, through 127.0.0.1:9 (ping unknown).");
+              "Started Fenmarch: " + server + ", through 127.0.0.1:9 (ping unknown).");
     ASSERT_TRUE(Reactivate(window.get()));
 
     Key(table, Qt::Key_G, Qt::AltModifier); // the route legs, the first one current
@@ -907,6 +907,10 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
         QTest::keyClick(newMaster, Qt::Key_Return); // adds the master, does not press OK
         EXPECT_TRUE(dialog.isVisible());
         dialog.findChild<QPushButton*>("browse")->click();
+        // Beside the game: no join into the running game, friends asked for every 6 minutes.
+        for (const char* box : {"joinRunningGame", "friendsCheck"})
+            dialog.findChild<QAbstractButton*>(box)->click();
+        QTest::keyClick(dialog.findChild<QWidget*>("friendsCheckMinutes"), Qt::Key_Up);
         for (const char* field : {"name", "team"}) // refused: \ $ ; " and past 31 or 15 bytes
             QTest::keyClicks(dialog.findChild<QLineEdit*>(field), "G\\o$r;m\"" + QString(40, 'x'));
         ok ? dialog.accept() : dialog.reject();
@@ -919,6 +923,9 @@ TEST_F(WindowTest, PreferencesAreStoredOnOkOnly)
     EXPECT_EQ(settings.friends(), QStringList{"heron"});
     EXPECT_EQ(settings.proxies(), (QList<Endpoint>{{"10.0.0.2", 30000}}));
     EXPECT_EQ(settings.routeSettings(), (RouteSettings{3, 11, {}}));
+    EXPECT_FALSE(settings.joinRunningGame());
+    EXPECT_TRUE(settings.friendsCheck());
+    EXPECT_EQ(settings.friendsCheckMinutes(), 6);
 }
 
 // The preferences file keeps what the player chose and nothing else. A file of an earlier

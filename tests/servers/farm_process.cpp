@@ -12,7 +12,7 @@ FarmProcess::FarmProcess(const QStringList& options)
     if (!m_process.waitForStarted(10000))
         return;
     // "master ADDRESS", "server ADDRESS BEHAVIOUR DELAY_MS", "proxy ADDRESS DELAY_MS",
-    // "stream ADDRESS KIND", "relay ADDRESS KIND", "ready".
+    // "stream ADDRESS KIND", "relay ADDRESS KIND", "full ADDRESS", "ready".
     while (!m_ready && m_process.waitForReadyRead(20000)) {
         while (m_process.canReadLine()) {
             const QStringList words =
@@ -32,6 +32,8 @@ FarmProcess::FarmProcess(const QStringList& options)
                 streamServers.append({*endpoint, words.value(2)});
             else if (words[0] == QLatin1String("relay"))
                 relays.append({*endpoint, words.value(2)});
+            else if (words[0] == QLatin1String("full"))
+                fullServers.append(*endpoint);
             else if (words[0] == QLatin1String("server")) {
                 servers.append(*endpoint);
                 serverDetails.append({*endpoint, words.value(2), words.value(3).toInt()});

@@ -32,6 +32,7 @@ public:
     QList<Endpoint> proxies;
     QList<FarmServer> streamServers; // with --qtv: servers with streams, and their kind
     QList<FarmServer> relays;        // with --qtv: QTV relays, and their kind
+    QList<Endpoint> fullServers;     // with --leaving-player: the full server
     int players = -1;                // on the answering servers, from the farm's summary
     int spectators = -1;
 

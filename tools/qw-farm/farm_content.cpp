@@ -240,6 +240,43 @@ void AddLatecomer(ServerContent& content)
     ++content.players;
 }
 
+ServerContent FullServerContent()
+{
+    ServerContent content;
+    std::string& info = content.serverInfo;
+    AppendInfo(info, "hostname", "Heronry Full House");
+    AppendInfo(info, "map", "dm6");
+    AppendInfo(info, "maxclients", "2");
+    AppendInfo(info, "maxspectators", "2");
+    AppendInfo(info, "deathmatch", "3");
+    AppendInfo(info, "teamplay", "0");
+    AppendInfo(info, "timelimit", "10");
+    AppendInfo(info, "*gamedir", "ktx");
+    AppendInfo(info, "*version", "MVDSV 0.36");
+    AppendInfo(info, "mode", "duel");
+    AppendInfo(info, "status", "8 min left");
+    content.clients = {
+        {Client::Kind::Bot, 1, 0, 40, 10, "[ServeMe]", "", 0, 0, ""},
+        {Client::Kind::Player, 2, 12, 9, 25, "reed", "base", 4, 4, ""},
+        {Client::Kind::Player, 3, 9, 9, 31, "hoern", "base", 13, 13, ""},
+        {Client::Kind::Spectator, 4, 0, 5, 40, "egret", "", 0, 0, ""},
+    };
+    content.players = 2;
+    content.spectators = 1;
+    return content;
+}
+
+void RemoveLastPlayer(ServerContent& content)
+{
+    for (auto client = content.clients.rbegin(); client != content.clients.rend(); ++client) {
+        if (client->kind == Client::Kind::Player) {
+            content.clients.erase(std::next(client).base());
+            --content.players;
+            return;
+        }
+    }
+}
+
 std::string StatusReply(const ServerContent& content, int flags)
 {
     if ((flags & (kServerInfo | kPlayers | kSpectators | kTeams | kStreams)) == 0)

@@ -78,6 +78,12 @@ ServerContent MakeServerContent(unsigned seed, int index);
 // One more player on the server: "latecomer", with the next user id.
 void AddLatecomer(ServerContent& content);
 
+// A full duel server, "Heronry Full House" on dm6: players "reed" and "hoern" at maxclients 2,
+// spectators "egret" and "[ServeMe]" (a bot) at maxspectators 2.
+ServerContent FullServerContent();
+// The last player listed leaves the server.
+void RemoveLastPlayer(ServerContent& content);
+
 // The reply to "status flags" (0 meaning kPlainStatus), header included, ended by a zero byte
 // as current servers do; with kStreams the stream lines follow the clients (a reply to
 // "status 32" holds them alone). Spectators and the bot are listed only with kSpectators: with

@@ -56,7 +56,8 @@ const char* FarmUsage()
     return R"(Usage: fenmarch-qw-farm [options]
 Stand-in QuakeWorld masters, servers and proxies on 127.0.0.1. Prints "master ADDRESS",
 "server ADDRESS BEHAVIOUR DELAY_MS" and "proxy ADDRESS DELAY_MS" lines (with --qtv also
-"stream ADDRESS KIND" and "relay ADDRESS KIND"), then "ready"; ends on SIGTERM or SIGINT, or
+"stream ADDRESS KIND" and "relay ADDRESS KIND", with --leaving-player "full ADDRESS"), then
+"ready"; ends on SIGTERM or SIGINT, or
 after --lifetime. Delays and pings are in milliseconds.
 
 Servers:
@@ -72,6 +73,9 @@ Servers:
   --old-percent P           servers that answer every status query as plain "status"
   --stray                   each reply is sent first from a socket nobody asked
   --joining-player SECONDS  after that long one more player is on every server (0: never)
+  --leaving-player SECONDS  one more server, full of players and of spectators, listed
+                            after the others and printed as "full ADDRESS"; after that long
+                            one of its players leaves (0: no such server)
 
 Masters:
   --masters M               masters, each listing every server and proxy, up to 16
@@ -122,6 +126,7 @@ std::optional<FarmOptions> ParseFarmOptions(const std::vector<std::string>& argu
         {"--proxies", &options.proxies, 0, 64},
         {"--proxy-delay", &options.proxyDelayMs, 0, 60000},
         {"--joining-player", &options.joiningPlayerSeconds, 0, 86400},
+        {"--leaving-player", &options.leavingPlayerSeconds, 0, 86400},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];

@@ -42,6 +42,8 @@ struct FarmOptions {
     int proxyReportMaxMs = 80;
     // After this many seconds one more player, "latecomer", is on every server; 0: never.
     int joiningPlayerSeconds = 0;
+    // One more server, full, from whose players one leaves after this many seconds; 0: none.
+    int leavingPlayerSeconds = 0;
     // The first servers carry QTV streams, one of each StreamKind, and one relay of each
     // RelayKind is listed after the proxies.
     bool qtv = false;

@@ -12,7 +12,8 @@
 //                    [--retry-percent P] [--old-percent P] [--stray] [--junk-entries]
 //                    [--entries-per-datagram N] [--master-flood SECONDS]
 //                    [--proxies N] [--proxy-delay MS] [--proxy-reports MIN-MAX]
-//                    [--joining-player SECONDS] [--qtv] [--ping-jitter MS,MS,...]
+//                    [--joining-player SECONDS] [--leaving-player SECONDS] [--qtv]
+//                    [--ping-jitter MS,MS,...]
 //                    [--help] [--version]
 //
 // Standard output, line-buffered:
@@ -21,6 +22,8 @@
 //   proxy 127.0.0.1:PORT DELAY_MS              per proxy, listed by the masters after the servers
 //   stream 127.0.0.1:PORT KIND                 with --qtv, per server with QTV streams
 //   relay 127.0.0.1:PORT KIND                  with --qtv, per QTV relay, listed after the proxies
+//   full 127.0.0.1:PORT                        with --leaving-player, the full server (its
+//                                              "server" line is the last of those)
 //   ready
 // BEHAVIOUR is one of
 //   answers   answers every query after DELAY_MS
@@ -35,7 +38,9 @@
 // --proxy-delay, and report pings drawn from --proxy-reports for every server (-1 for silent
 // ones) and every other proxy. With --joining-player, that many seconds after the start one
 // more player named "latecomer" is on every server, even a full one, so a browser can watch
-// a scoreboard change.
+// a scoreboard change. With --leaving-player there is one more server after the others, full
+// of players and of spectators (FullServerContent in farm_content.h), that always answers;
+// that many seconds after the start one of its players leaves, so a slot is free.
 // With --qtv the first servers (as many as there are kinds, see StreamKind in farm_content.h)
 // carry QTV streams, listed after the clients when "status N" has flag 32, and answer
 // "qtvusers" with their viewers (all but "silent-viewers"); and the masters list one relay of
@@ -297,6 +302,14 @@ int main(int argc, char** argv)
     }
     for (std::size_t i = 0; i < options.delaysMs.size(); ++i)
         servers[i].delayMs = options.delaysMs[i];
+    const bool fullServer = options.leavingPlayerSeconds > 0;
+    if (fullServer) {
+        Server& full = servers.emplace_back();
+        full.content = FullServerContent();
+        full.delayMs = delay(random);
+        players += full.content.players;
+        spectators += full.content.spectators;
+    }
 
     const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll < 0)
@@ -358,8 +371,8 @@ int main(int argc, char** argv)
                  "fenmarch-qw-farm: %d servers (%d silent, %d damaged, %d answer a retry, %d "
                  "old), %d proxies; %d players and %d spectators on the answering ones (no bots "
                  "or proxy clients; spectators where status lists them)\n",
-                 options.servers, silent, damaged, retry, old, options.proxies, players,
-                 spectators);
+                 static_cast<int>(servers.size()), silent, damaged, retry, old, options.proxies,
+                 players, spectators);
     for (int fd : masters)
         std::printf("master 127.0.0.1:%u\n", LocalPort(fd));
     for (const Server& server : servers)
@@ -372,6 +385,8 @@ int main(int argc, char** argv)
     for (const QtvRelays::Relay& relay :
          relays ? relays->relays() : std::vector<QtvRelays::Relay>())
         std::printf("relay 127.0.0.1:%u %s\n", relay.port, RelayKindName(relay.kind));
+    if (fullServer)
+        std::printf("full 127.0.0.1:%u\n", servers.back().port);
     std::printf("ready\n");
 
     // Wake at the due time itself, not up to the default 50 us after it.
@@ -469,10 +484,14 @@ int main(int argc, char** argv)
     const Clock::time_point latecomerDue =
         start + std::chrono::seconds(options.joiningPlayerSeconds);
     bool latecomerJoined = options.joiningPlayerSeconds == 0;
+    const Clock::time_point leaverDue = start + std::chrono::seconds(options.leavingPlayerSeconds);
+    bool playerLeft = !fullServer;
     std::vector<epoll_event> events(1024);
     char buffer[2048];
     while (!g_stop && Clock::now() < end) {
         Clock::time_point wake = end;
+        if (!playerLeft)
+            wake = std::min(wake, leaverDue);
         if (!pending.empty())
             wake = std::min(wake, pending.top().due);
         if (relays)
@@ -496,6 +515,11 @@ int main(int argc, char** argv)
                 AddLatecomer(server.content);
                 server.replies.clear(); // made again, with the latecomer, when next asked
             }
+        }
+        if (!playerLeft && Clock::now() >= leaverDue) {
+            playerLeft = true;
+            RemoveLastPlayer(servers.back().content);
+            servers.back().replies.clear();
         }
         for (int e = 0; e < ready; ++e) {
             const std::uint64_t tag = events[static_cast<std::size_t>(e)].data.u64;
