@@ -36,4 +36,18 @@ QString ListCountsText(const ServerTableModel::Counts& counts, int shown, bool p
     return Translated("%1; %2 shown").arg(parts.join(QStringLiteral(", ")), Number(shown));
 }
 
+QString FriendsListText(bool anyFriends, const QString& origin, int servers, int shown)
+{
+    if (!anyFriends)
+        return Translated("No friends yet: add their names in File / Preferences (Ctrl+,).");
+    if (origin.isEmpty())
+        return Translated("No list refreshed yet: F5 refreshes Servers.");
+    QString text = Translated(servers == 1 ? "%1 server where friends play or watch, from %2"
+                                           : "%1 servers where friends play or watch, from %2")
+                       .arg(Number(servers), origin);
+    if (shown != servers)
+        text += Translated(" (%1 shown)").arg(Number(shown));
+    return text;
+}
+
 } // namespace fenmarch

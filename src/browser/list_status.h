@@ -12,4 +12,8 @@ namespace fenmarch {
 // grouped by thousands with commas.
 QString ListCountsText(const ServerTableModel::Counts& counts, int shown, bool proxiesShown);
 
+// The status bar's account of Friends: how many servers friends are on and which lists said
+// so (`origin`, empty before any refresh), "(2 shown)" when the filter hides some of them.
+QString FriendsListText(bool anyFriends, const QString& origin, int servers, int shown);
+
 } // namespace fenmarch

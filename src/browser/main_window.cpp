@@ -1,24 +1,22 @@
 #include "browser/main_window.h"
 
 #include "browser/beside_game.h"
-#include "browser/cell_text_delegate.h"
 #include "browser/filter_bar.h"
 #include "browser/friends_source.h"
-#include "browser/header_state.h"
 #include "browser/help_menu.h"
 #include "browser/list_status.h"
 #include "browser/live_scoreboard.h"
-#include "browser/ping_delegate.h"
 #include "browser/preferences_dialog.h"
 #include "browser/proxy_country.h"
-#include "browser/quake_text_delegate.h"
 #include "browser/route_details.h"
 #include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_source.h"
+#include "browser/server_table_setup.h"
 #include "browser/sort_menu.h"
 #include "browser/stream_list.h"
 #include "browser/view_context_menu.h"
+#include "browser/window_layout.h"
 #include "servers/browser_settings.h"
 
 #include <QAction>
@@ -45,27 +43,11 @@ namespace {
 
 constexpr int kMessageMs = 8000;
 
-// Keys of the window's own state in the preferences.
-const QString kGeometry = QStringLiteral("window/geometry");
-const QString kHeader = QStringLiteral("window/header");
-// The columns the saved header describes, as "name,address,...": a header saved for other
-// columns is laid over these by name, and one saved without them is dropped.
-const QString kHeaderColumns = QStringLiteral("window/headerColumns");
-const QString kMainSplitter = QStringLiteral("window/mainSplitter");
-const QString kTableSplitter = QStringLiteral("window/tableSplitter");
-const QString kDetailsSplitter = QStringLiteral("window/detailsSplitter");
-
 QAction* Action(const QString& text, const QKeySequence& key, QObject* parent)
 {
     auto* action = new QAction(text, parent);
     action->setShortcut(key);
     return action;
-}
-
-// "1 server", "412 servers".
-QString Count(int count, const QString& noun)
-{
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? "" : "s");
 }
 
 } // namespace
@@ -191,34 +173,8 @@ void MainWindow::buildWidgets()
     m_filter->setServerModel(m_sources[Masters]->model());
     m_table = new QTableView(this);
     m_table->setModel(m_filter);
-    m_table->setAccessibleName(QStringLiteral("Servers"));
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setTabKeyNavigation(false);
-    m_table->setWordWrap(false);
-    m_table->setAlternatingRowColors(true);
-    m_table->verticalHeader()->hide();
-    // A fixed row height spares the view from measuring thousands of rows.
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    m_table->setItemDelegate(new CellTextDelegate(m_table));
-    m_table->setItemDelegateForColumn(
-        ServerTableModel::Name, new QuakeTextDelegate(ServerTableModel::RawTextRole, m_table));
-    m_table->setItemDelegateForColumn(ServerTableModel::Ping,
-                                      new PingDelegate(ServerTableModel::PingRole, m_table));
+    SetUpServerTable(m_table);
     QHeaderView* header = m_table->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setStretchLastSection(true);
-    const std::pair<ServerTableModel::Column, int> widths[] = {
-        {ServerTableModel::Name, 240},   {ServerTableModel::Address, 140},
-        {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
-        {ServerTableModel::Players, 65}, {ServerTableModel::Qtv, 95},
-        {ServerTableModel::Status, 90},  {ServerTableModel::Ping, 80},
-        {ServerTableModel::Route, 70}};
-    for (const auto& [column, width] : widths)
-        header->resizeSection(column, width);
-    header->setSortIndicator(ServerTableModel::Ping, Qt::AscendingOrder);
     m_table->addActions(m_actions->tableActions());
     m_table->addAction(m_updateNow);
     menuBar()->addMenu(new SortMenu(m_table, this));
@@ -325,18 +281,8 @@ void MainWindow::buildWidgets()
 
 void MainWindow::restoreState()
 {
-    QSettings& store = m_settings.store();
-    restoreGeometry(store.value(kGeometry).toByteArray());
-    // A hand-edited list without quotes reads back as a list.
-    const QStringList columns =
-        store.value(kHeaderColumns).toStringList().join(u',').split(u',', Qt::SkipEmptyParts);
-    if (!columns.isEmpty())
-        RestoreHeaderState(m_table->horizontalHeader(), ServerTableModel::columnNames(), columns,
-                           store.value(kHeader).toByteArray());
-    m_mainSplitter->restoreState(store.value(kMainSplitter).toByteArray());
-    m_tableSplitter->restoreState(store.value(kTableSplitter).toByteArray());
-    m_details->restoreState(store.value(kDetailsSplitter).toByteArray());
-    m_filterBar->restore(store);
+    RestoreWindowLayout(m_settings.store(), layout());
+    m_filterBar->restore(m_settings.store());
     applyFilter();
     // Sorts by the restored sort column, or by ping.
     m_table->setSortingEnabled(true);
@@ -344,15 +290,19 @@ void MainWindow::restoreState()
 
 void MainWindow::saveState()
 {
-    QSettings& store = m_settings.store();
-    store.setValue(kGeometry, saveGeometry());
-    store.setValue(kHeader, m_table->horizontalHeader()->saveState());
-    store.setValue(kHeaderColumns, ServerTableModel::columnNames().join(u','));
-    store.setValue(kMainSplitter, m_mainSplitter->saveState());
-    store.setValue(kTableSplitter, m_tableSplitter->saveState());
-    store.setValue(kDetailsSplitter, m_details->saveState());
-    m_filterBar->save(store);
+    SaveWindowLayout(m_settings.store(), layout());
+    m_filterBar->save(m_settings.store());
     m_settings.forgetDefaults();
+}
+
+WindowLayout MainWindow::layout()
+{
+    return {this,
+            m_table->horizontalHeader(),
+            ServerTableModel::columnNames(),
+            m_mainSplitter,
+            m_tableSplitter,
+            m_details};
 }
 
 void MainWindow::open()
@@ -498,9 +448,8 @@ void MainWindow::updateStatus()
 
     QString text;
     if (current == Friends) {
-        text = friendsStatus();
-        if (m_filter->rowCount() != model->rowCount())
-            text += QStringLiteral(" (%1 shown)").arg(m_filter->rowCount());
+        text = FriendsListText(!m_friends.isEmpty(), m_friendsSource->origin(), model->rowCount(),
+                               m_filter->rowCount());
     } else if (model->rowCount() == 0 && !running && current == Favourites) {
         text = QStringLiteral("No favourites yet: add one by address, or select a server in "
                               "Servers and press Ctrl+D.");
@@ -513,17 +462,6 @@ void MainWindow::updateStatus()
     if (!failures.isEmpty())
         text += QStringLiteral(" — could not ask ") + failures.join(QStringLiteral("; "));
     m_status->setText(text);
-}
-
-QString MainWindow::friendsStatus() const
-{
-    if (m_friends.isEmpty())
-        return QStringLiteral("No friends yet: add their names in File / Preferences (Ctrl+,).");
-    const QString origin = m_friendsSource->origin();
-    if (origin.isEmpty())
-        return QStringLiteral("No list refreshed yet: F5 refreshes Servers.");
-    return QStringLiteral("%1 where friends play or watch, from %2")
-        .arg(Count(m_friendsSource->model()->rowCount(), QStringLiteral("server")), origin);
 }
 
 void MainWindow::updateDetails(bool force)

@@ -36,6 +36,7 @@ class ServerDetails;
 class ServerFilterModel;
 class ServerSource;
 class StreamList;
+struct WindowLayout;
 
 // "Fenmarch Servers": the servers of the masters, Favourites, Recent and where friends are
 // in a sortable, filtered table (names in the game's colours, pings coloured by band, routes
@@ -71,6 +72,7 @@ private:
     void buildWidgets();
     void restoreState();
     void saveState();
+    WindowLayout layout();
 
     Source currentSource() const;
     void switchSource(Source source);
@@ -83,7 +85,6 @@ private:
     ServerQuery::Request requestFor(Source source) const;
     void sourceChanged();
     void updateStatus();
-    QString friendsStatus() const;
     // A fresh scoreboard of the selected server, or its silence.
     void showLiveScoreboard(const ServerInfo& server);
     void showSilence(const QString& key, const QTime& since);
