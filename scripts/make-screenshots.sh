@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the three dialogs and the server browser on a private X server and saves each, cut to
 # its window, as docs/panel.png, docs/setup.png, docs/about.png, docs/servers.png,
-# docs/friends.png and docs/routes.png (the browser with its Join Through menu open). The
+# docs/friends.png, docs/routes.png (the browser with its Join Through menu open) and
+# docs/qtv.png (a server's QTV streams and their viewers). The
 # launcher runs on a fresh copy of the demo base directory, so the panel shows the demo's
 # connect file and settings; the browser is filled from a farm of stand-in servers on
 # 127.0.0.1 (fenmarch-servers and fenmarch-qw-farm beside the launcher).
@@ -128,6 +129,31 @@ xdotool type --delay 30 duel
 xdotool key --delay 150 Return
 sleep 0.5
 capture "$browser" "$docs/friends.png"
+kill "$launcher_pid"
+wait "$launcher_pid" || true
+launcher_pid=""
+kill "$farm_pid"
+wait "$farm_pid" || true
+farm_pid=""
+
+# A farm whose first servers carry QTV streams; a friend among the viewers. The filter finds
+# the server by its stream's title, and the QTV streams pane lists its streams and viewers.
+start_farm "$bin/fenmarch-qw-farm" "$work" --servers 40 --seed 1 --delay 5-60 --qtv
+mkdir -p "$work/config-qtv/fenmarch"
+printf '[General]\nfriends=snipe\n' >"$work/config-qtv/fenmarch/fenmarch-servers.ini"
+XDG_CONFIG_HOME=$work/config-qtv "$bin/fenmarch-servers" --master "$master" \
+  --game-dir "$work/base" >"$work/browser.log" 2>&1 &
+launcher_pid=$!
+browser=$(wait_for_windows 1)
+sleep 2
+xdotool windowmove --sync "$browser" 0 0
+xdotool windowsize --sync "$browser" 1270 800 # room for the streams pane
+xdotool windowfocus --sync "$browser"
+xdotool key --delay 150 ctrl+f
+xdotool type --delay 30 "Heronry Final"
+xdotool key --delay 150 Return alt+v
+sleep 0.5
+capture "$browser" "$docs/qtv.png"
 kill "$launcher_pid"
 wait "$launcher_pid" || true
 launcher_pid=""

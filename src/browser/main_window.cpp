@@ -213,7 +213,7 @@ void MainWindow::buildWidgets()
     const std::pair<ServerTableModel::Column, int> widths[] = {
         {ServerTableModel::Name, 240},   {ServerTableModel::Address, 140},
         {ServerTableModel::Mode, 55},    {ServerTableModel::Map, 75},
-        {ServerTableModel::Players, 65}, {ServerTableModel::Qtv, 60},
+        {ServerTableModel::Players, 65}, {ServerTableModel::Qtv, 95},
         {ServerTableModel::Status, 90},  {ServerTableModel::Ping, 80},
         {ServerTableModel::Route, 70}};
     for (const auto& [column, width] : widths)

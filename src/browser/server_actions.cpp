@@ -172,11 +172,6 @@ QList<WatchChoice> ServerActions::watchChoices() const
                   : QList<WatchChoice>();
 }
 
-FullServerPrompt* ServerActions::fullServerPrompt() const
-{
-    return m_fullPrompt;
-}
-
 void ServerActions::promptFull(const ServerInfo& server, const JoinRequest& request)
 {
     // One prompt at a time: a new join replaces the one asked before.

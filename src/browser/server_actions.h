@@ -78,8 +78,6 @@ public:
     // Hands `choice` to the running game or the launcher and says on the status bar which
     // way it went. The way, or nothing when the watch failed.
     std::optional<JoinWay> watch(const WatchChoice& choice);
-    // The prompt a join on a full server opened, while it is open.
-    FullServerPrompt* fullServerPrompt() const;
     // Whether the selected row is a proxy left out of routes.
     bool selectedProxyExcluded() const;
     // Leaves a proxy out of every route, or takes it back.

@@ -35,8 +35,9 @@ StreamList::StreamList(RelaySources& relays, QWidget* parent)
     m_list->setAccessibleName(tr("QTV streams of the selected server"));
     m_list->setHeaderLabels({tr("Stream"), tr("Address"), tr("Viewers")});
     m_list->setUniformRowHeights(true);
+    // Whole titles and addresses; a narrow pane scrolls sideways.
     m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->setItemDelegateForColumn(TitleColumn, new QuakeTextDelegate(kRawTextRole, m_list));
     m_note->setObjectName(QStringLiteral("streamsNote"));
     m_note->setWordWrap(true);

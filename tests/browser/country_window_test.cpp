@@ -173,8 +173,8 @@ TEST(ServerDetails, CountryAndRegionComeFirst)
     }
 }
 
-// Without a location database each list's refresh finds it missing; the status bar says so
-// once in the run, naming the file.
+// Without a location database each list's first refresh finds it missing; the status bar
+// says so once in the run, naming the file, however far apart the lists are refreshed.
 TEST(CountryWindow, SaysOnceInARunThatTheLocationDatabaseIsMissing)
 {
     testing::WindowParts parts({{"127.0.0.1", 9}}, 200); // nothing answers there
@@ -194,8 +194,8 @@ TEST(CountryWindow, SaysOnceInARunThatTheLocationDatabaseIsMissing)
             window.findChild<QListWidget*>()->setCurrentRow(list);
         ASSERT_TRUE(source->everRefreshed()) << list;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !source->isRunning(); }, 5000)) << list;
+        window.statusBar()->clearMessage(); // as its time runs out: a repeat would show again
     }
-    QTest::qWait(0); // the last list's notice, queued from its thread
     QStringList notices;
     for (const QList<QVariant>& message : messages) {
         if (message.value(0).toString().startsWith("Countries only"))

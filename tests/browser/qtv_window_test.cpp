@@ -133,7 +133,7 @@ TEST_F(QtvWindowTest, RelaysAreHiddenUncountedAndNeverJoined)
 
 // Watch on QTV (button, Ctrl+T and the Server menu) is enabled when the selected server or
 // relay has a stream with an address; Watch Stream lists each such stream. A relay's streams
-// come from the relay itself, with a line when it wants a password or has none.
+// come from the relay itself, with a line when it wants a password, has none or misbehaves.
 TEST_F(QtvWindowTest, WatchFollowsTheSelectionAndRelaysListTheirOwnStreams)
 {
     ASSERT_TRUE(farm.ready());
@@ -143,6 +143,7 @@ TEST_F(QtvWindowTest, WatchFollowsTheSelectionAndRelaysListTheirOwnStreams)
     auto* streams = window->findChild<QTreeWidget*>("streams");
     auto* note = window->findChild<QLabel*>("streamsNote");
     const QString relay = farm.relays.front().endpoint.toString();
+    const auto At = [this](const QString& kind) { return Farm(kind).toString(); };
     struct Case {
         QString kind;
         QStringList choices; // Watch Stream's entries, Watch enabled when there are any
@@ -169,6 +170,18 @@ TEST_F(QtvWindowTest, WatchFollowsTheSelectionAndRelaysListTheirOwnStreams)
          ""},
         {"none", {}, {}, "Streams: none. The relay carries no stream now."},
         {"password", {}, {}, "The relay wants a password: it lists no streams without one."},
+        // Relays that misbehave: what they sent before the deadline, the size limit or their
+        // close is listed, and the pane says why the list is short.
+        {"slow", {}, {}, "The relay's list ended early: no whole answer within 3 s"},
+        {"closes",
+         {"&1  Early (1@" + At("closes") + ")"},
+         {"Early|1@" + At("closes") + "|"},
+         "The relay's list ended early: the relay closed the connection before its list ended"},
+        {"junk",
+         {"&1  a zero byte (4@" + At("junk") + ")",
+          "&2  Junk \"quoted\" _h (5@" + At("junk") + ")"},
+         {"a zero byte|4@" + At("junk") + "|", "Junk \"quoted\" _h|5@" + At("junk") + "|"},
+         "The relay's list ended early: the answer passed 64 KiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toStdString());

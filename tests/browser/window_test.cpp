@@ -497,7 +497,7 @@ TEST_F(WindowTest, KeepsTheSavedHeaderOfTheColumnsItHad)
     EXPECT_EQ(shown, (std::vector<int>{Model::Players, Model::Qtv, Model::Name, Model::Address,
                                        Model::Country, Model::Mode, Model::Map, Model::Status,
                                        Model::Ping, Model::Route, Model::GameDir}));
-    EXPECT_EQ(header->sectionSize(Model::Qtv), 60);
+    EXPECT_EQ(header->sectionSize(Model::Qtv), 95);
     EXPECT_EQ(header->sectionSize(Model::Name), 300);
     EXPECT_EQ(header->sectionSize(Model::Route), 70);
     EXPECT_TRUE(header->isSectionHidden(Model::Map));

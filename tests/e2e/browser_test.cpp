@@ -160,7 +160,8 @@ TEST_F(BrowserTest, JoinsAServerFromTheFarmAndTheLauncherTakesIt)
 {
     ASSERT_EQ(m_masters.size(), 1u);
     ASSERT_EQ(m_servers.size(), 40u);
-    const std::string chosen = m_servers[17];
+    // A server with free player slots: Join on a full one offers its stream instead.
+    const std::string chosen = m_servers[15];
     StartBrowser({"--master", m_masters[0], "--game-dir", m_game.path().string()});
     WaitForBrowserWindow("Fenmarch Servers");
 
@@ -242,6 +243,35 @@ TEST_F(BrowserTest, AGoodLinkJoinsWithoutAWindowAndRefusedOnesAreNamed)
     EXPECT_EQ(m_browser->WaitForExit(kTimeout), 2);
     EXPECT_NE(TextOf(m_scratch / "browser.log").find('"' + qtv + "\\x1B[2J\""), std::string::npos);
     EXPECT_EQ(TextOf(m_game / "id1/GameSpy.cfg"), Expected(server, '1'));
+    EXPECT_EQ(FindProcess(FENMARCH_LAUNCHER, m_game.path()), -1);
+}
+
+// A QTV link watches its stream (or plays a relay's demo) without a window: the file holds the
+// player lines and qtvplay in place of connect, and the launcher opens on it; a stream id of
+// ten digits is refused by name and writes nothing.
+TEST_F(BrowserTest, AWatchLinkHandsTheStreamToTheLauncher)
+{
+    const std::string lines =
+        "name \"Newcomer\"\r\nteam \"blue\"\r\nspectator \"0\"\r\nsetinfo prx \"\"\r\n"
+        "cl_proxyaddr \"\"\r\nqtvplay ";
+    const std::pair<std::string, std::string> links[] = {
+        {"qw://3@127.0.0.1:28001/qtvplay", "3@127.0.0.1:28001"},
+        {"QW://file:cup-final.mvd@localhost/QTVPLAY", "file:cup-final.mvd@localhost:28000"},
+    };
+    for (const auto& [link, target] : links) {
+        StartBrowser({link, "--game-dir", m_game.path().string()});
+        EXPECT_EQ(m_browser->WaitForExit(kTimeout), 0) << link;
+        EXPECT_EQ(TextOf(m_game / "id1/GameSpy.cfg"), lines + target + "\r\n");
+        EXPECT_NE(WaitForLauncherPanel(), 0u) << link;
+        ::kill(m_launcherPid, SIGKILL);
+        m_launcherPid = -1;
+    }
+
+    const std::string refused = "qw://1234567890@127.0.0.1/qtvplay";
+    StartBrowser({refused, "--game-dir", m_game.path().string()}, false);
+    EXPECT_EQ(m_browser->WaitForExit(kTimeout), 2);
+    EXPECT_NE(TextOf(m_scratch / "browser.log").find('"' + refused + '"'), std::string::npos);
+    EXPECT_EQ(TextOf(m_game / "id1/GameSpy.cfg"), lines + "file:cup-final.mvd@localhost:28000\r\n");
     EXPECT_EQ(FindProcess(FENMARCH_LAUNCHER, m_game.path()), -1);
 }
 
