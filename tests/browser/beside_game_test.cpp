@@ -131,7 +131,7 @@ TEST(SlotWait, JoinsAsAskedTheMomentASlotIsFree)
     EXPECT_EQ(wait.status(), "Started Fenmarch: " + full + ", through 127.0.0.1:9 (10 ms).");
     ASSERT_EQ(wait.notifier.notices.size(), 1);
     EXPECT_EQ(wait.notifier.notices[0].summary, "A slot came free on Heronry Full House");
-    EXPECT_EQ(wait.notifier.notices[0].body, "Joined.");
+    EXPECT_EQ(wait.notifier.notices[0].body, "Joined as a player: started Fenmarch.");
 }
 
 // A wait ends without a join when the player cancels it (Escape in the window, before any
