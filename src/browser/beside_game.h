@@ -32,8 +32,6 @@ public:
                Notifier* notifier, const FriendList& friends, FriendsSource& friendsList,
                std::function<ServerQuery::Request()> mastersRequest, QMainWindow* window);
 
-    SlotWaitFlow* slotWait() const { return m_slotWait; }
-    FriendsWatch* friendsWatch() const { return m_friendsWatch; }
     // Starts, changes or stops the friends check as the preferences now say.
     void applySettings();
 

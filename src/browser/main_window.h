@@ -61,7 +61,6 @@ public:
     ServerFilterModel* filterModel() const { return m_filter; }
     ServerSource* source(Source source) const { return m_sources[source]; } // not Friends
     FriendsSource* friendsSource() const { return m_friendsSource; }
-    BesideGame* beside() const { return m_beside; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

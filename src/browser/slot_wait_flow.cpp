@@ -52,15 +52,19 @@ QString SlotWaitFlow::serverName() const
 
 void SlotWaitFlow::joinNow(const JoinRequest& request)
 {
-    if (!m_actions.join(request))
+    const std::optional<JoinWay> way = m_actions.join(request);
+    if (!way)
         return; // the join has said why
     m_window->showNormal();
     m_window->raise();
     m_window->activateWindow();
     QApplication::alert(m_window);
+    const QString how =
+        *way == JoinWay::SentToGame ? tr("sent to the running game") : tr("started Fenmarch");
     m_notifier.notify({{},
                        tr("A slot came free on %1").arg(serverName()),
-                       request.spectator ? tr("Joined as a spectator.") : tr("Joined.")});
+                       request.spectator ? tr("Joined as a spectator: %1.").arg(how)
+                                         : tr("Joined as a player: %1.").arg(how)});
 }
 
 void SlotWaitFlow::ended(SlotWait::End why)

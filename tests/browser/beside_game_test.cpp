@@ -34,10 +34,11 @@ using namespace std::chrono_literals;
 
 constexpr int kHangGuardMs = 30000;
 
-// Records the notices instead of showing them.
+// Records the notices instead of showing them; the player activates one with activate().
 class RecordingNotifier final : public Notifier {
 public:
     void notify(const Notice& notice) override { notices.append(notice); }
+    void activate(const QString& tag) { emit activated(tag); }
     QList<Notice> notices;
 };
 
@@ -131,7 +132,7 @@ TEST(SlotWait, JoinsAsAskedTheMomentASlotIsFree)
     EXPECT_EQ(wait.status(), "Started Fenmarch: " + full + ", through 127.0.0.1:9 (10 ms).");
     ASSERT_EQ(wait.notifier.notices.size(), 1);
     EXPECT_EQ(wait.notifier.notices[0].summary, "A slot came free on Heronry Full House");
-    EXPECT_EQ(wait.notifier.notices[0].body, "Joined.");
+    EXPECT_EQ(wait.notifier.notices[0].body, "Joined as a player: started Fenmarch.");
 }
 
 // A wait ends without a join when the player cancels it (Escape in the window, before any
@@ -303,6 +304,26 @@ TEST(FriendsWatch, OneNoticeForTheFriendsWhoAppearedSinceTheLastRun)
     const QString full = busy.fullServers.value(0).toString();
     EXPECT_EQ(activated, QStringList{full});
     EXPECT_GE(shown.model()->rowOf(full), 0);
+}
+
+// Activating a notice about a server brings the window up with that server selected in Friends.
+TEST(FriendsWatch, ActivatingTheNoticeSelectsItsServerInFriends)
+{
+    testing::FarmProcess farm({"--servers", "2", "--delay", "5-20", "--leaving-player", "600"});
+    ASSERT_TRUE(farm.ready());
+    testing::WindowParts parts(farm.masters, 300);
+    parts.settings.setFriends({"hoern"});
+    RecordingNotifier notifier;
+    MainWindow window(parts.settings, parts.options, parts.flow, parts.chooser, &notifier);
+    window.open();
+    const QString full = farm.fullServers.value(0).toString();
+    const ServerTableModel* friends = window.friendsSource()->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return friends->rowOf(full) >= 0; }, kHangGuardMs));
+    window.showMinimized();
+    notifier.activate(full);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_EQ(window.filterModel()->serverModel(), friends);
+    EXPECT_EQ(window.filterModel()->server(window.table()->currentIndex().row()).address, full);
 }
 
 } // namespace
