@@ -1,12 +1,11 @@
 #include "browser/server_actions.h"
 
+#include "browser/choice_menu.h"
 #include "browser/full_server_prompt.h"
-#include "browser/join_through_menu.h"
 #include "browser/relay_sources.h"
 #include "browser/route_text.h"
 #include "browser/server_source.h"
 #include "browser/server_table_model.h"
-#include "browser/watch_menu.h"
 #include "servers/browser_settings.h"
 #include "servers/server_slots.h"
 
@@ -56,16 +55,19 @@ ServerActions::ServerActions(BrowserSettings& settings, JoinFlow& joinFlow,
     m_joinDirectly->setShortcutContext(Qt::WidgetShortcut);
     connect(m_joinDirectly, &QAction::triggered, this,
             [this] { joinSelected(m_settings.spectator(), ProxyRoute()); });
-    m_joinThrough = new JoinThroughMenu([this] { return joinThroughChoices(); }, window);
-    connect(m_joinThrough, &JoinThroughMenu::chosen, this,
-            [this](const ProxyRoute& route) { joinSelected(m_settings.spectator(), route); });
+    m_joinThrough = new ChoiceMenu(
+        tr("Join T&hrough"), tr("No route through proxies is known"),
+        [this] { return joinThroughMenuChoices(); }, window);
+    m_joinThrough->setObjectName(QStringLiteral("joinThrough"));
     m_relaySources = new RelaySources(this);
     connect(m_relaySources, &RelaySources::listed, this, &ServerActions::update);
     // Ctrl+T: the keys desktops keep for closing and quitting (Ctrl+W, Ctrl+Q) stay free.
     m_watch = Action(tr("&Watch on QTV"), {Qt::CTRL | Qt::Key_T}, this);
     connect(m_watch, &QAction::triggered, this, &ServerActions::watchSelected);
-    m_watchMenu = new WatchMenu([this] { return watchChoices(); }, window);
-    connect(m_watchMenu, &WatchMenu::chosen, this, &ServerActions::watch);
+    m_watchMenu = new ChoiceMenu(
+        tr("Watch Strea&m"), tr("No stream with an address is known"),
+        [this] { return watchMenuChoices(); }, window);
+    m_watchMenu->setObjectName(QStringLiteral("watchStream"));
     m_addFavourite = Action(tr("Add to &Favourites"), {Qt::CTRL | Qt::Key_D}, this);
     connect(m_addFavourite, &QAction::triggered, this, &ServerActions::addSelectedToFavourites);
     m_remove = Action(tr("&Remove from Favourites"), {Qt::Key_Delete}, this);
@@ -187,6 +189,29 @@ void ServerActions::promptFull(const ServerInfo& server, const JoinRequest& requ
         m_fullPrompt->addChoice(tr("&Watch on QTV"), QStringLiteral("watch"),
                                 [this, stream = streams.first()] { watch(stream); });
     m_fullPrompt->showBeside();
+}
+
+QList<ChoiceMenu::Choice> ServerActions::joinThroughMenuChoices()
+{
+    const QList<RouteChoice> routes = joinThroughChoices();
+    QList<ChoiceMenu::Choice> entries;
+    for (qsizetype i = 0; i < routes.size(); ++i) {
+        const RouteChoice& choice = routes[i];
+        const QString mine = choice.yourProxy ? tr(" (your proxy)") : QString();
+        entries.append(
+            {RouteChoiceText(choice.route) + mine,
+             [this, route = choice.route] { joinSelected(m_settings.spectator(), route); },
+             choice.yourProxy && i > 0 && !routes[i - 1].yourProxy});
+    }
+    return entries;
+}
+
+QList<ChoiceMenu::Choice> ServerActions::watchMenuChoices()
+{
+    QList<ChoiceMenu::Choice> entries;
+    for (const WatchChoice& choice : watchChoices())
+        entries.append({WatchChoiceText(choice), [this, choice] { watch(choice); }});
+    return entries;
 }
 
 QList<RouteChoice> ServerActions::joinThroughChoices() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/choice_menu.h"
 #include "browser/join_flow.h"
 #include "browser/route_choices.h"
 #include "browser/watch_choices.h"
@@ -18,10 +19,8 @@ namespace fenmarch {
 
 class BrowserSettings;
 class FullServerPrompt;
-class JoinThroughMenu;
 class RelaySources;
 class ServerSource;
-class WatchMenu;
 struct ServerInfo;
 
 // Join takes any server the player picks but a proxy, which refuses players who do not name
@@ -102,6 +101,9 @@ private:
     void joinSelected(bool spectator, const std::optional<ProxyRoute>& route);
     QList<RouteChoice> joinThroughChoices() const;
     QList<WatchChoice> watchChoices() const;
+    // The entries of Join Through and Watch Stream.
+    QList<ChoiceMenu::Choice> joinThroughMenuChoices();
+    QList<ChoiceMenu::Choice> watchMenuChoices();
     // Says that `server` has no room for the join asked, offering its stream instead.
     // Says that `server` has no room for `request`, and offers to wait for a slot or watch.
     void promptFull(const ServerInfo& server, const JoinRequest& request);
@@ -119,10 +121,10 @@ private:
     QAction* m_join;
     QAction* m_joinSpectator;
     QAction* m_joinDirectly;
-    JoinThroughMenu* m_joinThrough;
+    ChoiceMenu* m_joinThrough;
     RelaySources* m_relaySources;
     QAction* m_watch;
-    WatchMenu* m_watchMenu;
+    ChoiceMenu* m_watchMenu;
     QPointer<FullServerPrompt> m_fullPrompt;
     QAction* m_addFavourite;
     QAction* m_remove;

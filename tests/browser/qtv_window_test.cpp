@@ -4,11 +4,11 @@
 #include "browser/full_server_prompt.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_table_model.h"
-#include "browser/watch_menu.h"
 #include "servers/farm_process.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -77,7 +77,7 @@ protected:
     // The entries of the Watch Stream menu, as it fills itself when it opens.
     static QStringList StreamChoices(MainWindow& window)
     {
-        auto* menu = window.findChild<WatchMenu*>();
+        auto* menu = window.findChild<QMenu*>(QStringLiteral("watchStream"));
         emit menu->aboutToShow();
         QStringList texts;
         for (const QAction* action : menu->actions())
@@ -231,7 +231,9 @@ TEST_F(QtvWindowTest, WatchWritesQtvplayAndKeepsTheServerOrRelayInRecent)
         if (c.choice < 0)
             QTest::keyClick(window->table(), Qt::Key_T, Qt::ControlModifier);
         else
-            window->findChild<WatchMenu*>()->actions()[c.choice]->trigger();
+            window->findChild<QMenu*>(QStringLiteral("watchStream"))
+                ->actions()[c.choice]
+                ->trigger();
         ASSERT_EQ(files.writes.size(), before + 1);
         EXPECT_TRUE(QString::fromStdString(files.writes.back().first).endsWith("id1/GameSpy.cfg"));
         EXPECT_EQ(files.writes.back().second, WatchFile(c.source));
