@@ -57,8 +57,8 @@ const char* FarmUsage()
 Stand-in QuakeWorld masters, servers and proxies on 127.0.0.1. Prints "master ADDRESS",
 "server ADDRESS BEHAVIOUR DELAY_MS" and "proxy ADDRESS DELAY_MS" lines (with --qtv also
 "stream ADDRESS KIND" and "relay ADDRESS KIND", with --leaving-player "full ADDRESS"), then
-"ready"; ends on SIGTERM or SIGINT, or
-after --lifetime. Delays and pings are in milliseconds.
+"ready"; ends on SIGTERM or SIGINT, or after --lifetime. Delays and pings are in
+milliseconds.
 
 Servers:
   --servers N               stand-in servers, up to 20000 (default 20)
