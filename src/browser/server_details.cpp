@@ -94,7 +94,7 @@ template <typename Fill> void Update(QTreeWidget* list, const QStringList& keys,
 QString KeyOf(const QString& name, QHash<QString, int>& seen)
 {
     const int count = seen[name]++;
-    return count == 0 ? name : QStringLiteral("%1\n%2").arg(name).arg(count);
+    return count == 0 ? name : QStringLiteral("%1\n%2").arg(name, QString::number(count));
 }
 
 void SetText(QTreeWidgetItem* item, int column, const QString& text)

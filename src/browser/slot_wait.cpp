@@ -97,7 +97,8 @@ QString SlotWait::statusText() const
                              ? tr("Waiting for a spectator's slot on %1: %2/%3, asked %4 s ago")
                              : tr("Waiting for a slot on %1: %2/%3, asked %4 s ago");
     const qint64 seconds = m_askedAt.isValid() ? m_askedAt.elapsed() / 1000 : 0;
-    return text.arg(name).arg(taken).arg(limit).arg(seconds);
+    // One arg() for all: a '%' in a server's name takes nothing from what follows.
+    return text.arg(name, QString::number(taken), QString::number(limit), QString::number(seconds));
 }
 
 } // namespace fenmarch
