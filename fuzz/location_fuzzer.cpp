@@ -5,6 +5,7 @@
 // but every code it gives must be two upper-case letters and every region a continent code,
 // and nothing may read outside the file.
 
+#include "servers/continents.h"
 #include "servers/location_database.h"
 #include "servers/server_country.h"
 
