@@ -41,7 +41,6 @@ QPushButton* FullServerPrompt::choice(const QString& name) const
 
 void FullServerPrompt::showBeside()
 {
-    setWindowModality(Qt::NonModal);
     show();
     raise();
     activateWindow();

@@ -41,35 +41,34 @@ QString JoinFlow::chooseGameDir(QWidget* parent)
 
 std::optional<JoinWay> JoinFlow::join(QWidget* parent, const JoinRequest& request)
 {
-    const QString dir = chooseGameDir(parent);
-    if (dir.isEmpty())
-        return std::nullopt;
     const ConnectPlayer player{m_settings.playerName(), m_settings.team(), request.spectator};
-    QString error;
-    const std::optional<JoinWay> way =
-        m_joiner.join(dir, player, request.connectAddress(), request.route, &error);
-    if (!way) {
-        m_messages.showError(parent, error);
-        return std::nullopt;
-    }
-    m_settings.addRecent(request.server);
-    return way;
+    return handOver(parent, request.server, [&](const QString& dir, QString* error) {
+        return m_joiner.join(dir, player, request.connectAddress(), request.route, error);
+    });
 }
 
 std::optional<JoinWay> JoinFlow::watch(QWidget* parent, const Endpoint& watched,
                                        const QtvTarget& target)
 {
+    const ConnectPlayer player{m_settings.playerName(), m_settings.team(), m_settings.spectator()};
+    return handOver(parent, watched, [&](const QString& dir, QString* error) {
+        return m_joiner.watch(dir, player, target, error);
+    });
+}
+
+std::optional<JoinWay> JoinFlow::handOver(QWidget* parent, const Endpoint& recent,
+                                          const HandOver& write)
+{
     const QString dir = chooseGameDir(parent);
     if (dir.isEmpty())
         return std::nullopt;
-    const ConnectPlayer player{m_settings.playerName(), m_settings.team(), m_settings.spectator()};
     QString error;
-    const std::optional<JoinWay> way = m_joiner.watch(dir, player, target, &error);
+    const std::optional<JoinWay> way = write(dir, &error);
     if (!way) {
         m_messages.showError(parent, error);
         return std::nullopt;
     }
-    m_settings.addRecent(watched);
+    m_settings.addRecent(recent);
     return way;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -53,6 +54,10 @@ public:
 private:
     // The game directory, asked for when none is known; empty when the player cancels.
     QString chooseGameDir(QWidget* parent);
+    // Writes the server or stream into the game directory with `write`, which says why it
+    // failed in its second argument; reports a failure, and keeps `recent` in Recent.
+    using HandOver = std::function<std::optional<JoinWay>(const QString& dir, QString* error)>;
+    std::optional<JoinWay> handOver(QWidget* parent, const Endpoint& recent, const HandOver& write);
 
     BrowserSettings& m_settings;
     QString m_gameDirOverride;

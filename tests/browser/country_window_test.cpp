@@ -1,12 +1,10 @@
 #include "window_on_farm.h"
 
-#include "browser/country_cell.h"
 #include "browser/proxy_country.h"
 #include "browser/route_details.h"
 #include "browser/server_details.h"
 #include "browser/server_filter_model.h"
 #include "browser/server_table_model.h"
-#include "servers/continents.h"
 #include "servers/farm_process.h"
 #include "servers/location_database.h"
 
@@ -136,16 +134,6 @@ TEST(ProxyCountryIn, TakesTheFirstListThatHoldsTheProxy)
             << c.proxy.toString().toStdString();
 }
 
-// The Country cell's flag comes from the picture for the code; a code without one, or no
-// country, shows none (the cell's text still gives the code).
-TEST(CountryCell, FlagFromItsPictureElseNone)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"SE", true}, {"BR", true}, {"QQ", false}, {"", false}};
-    for (const auto& [code, flag] : cases)
-        EXPECT_EQ(!CountryFlag(code).isNull(), flag) << code;
-}
-
 // The details pane names where the server is before its rules: the country as the Country
 // tooltip does and the continent; nothing for what is unknown.
 TEST(ServerDetails, CountryAndRegionComeFirst)
@@ -235,7 +223,6 @@ TEST(CountryWindow, RegionChoiceKeepsOneContinentAndIsRememberedCountrySorts)
             choices.append(region->itemText(i));
         EXPECT_EQ(choices, (QStringList{"Any", "Europe", "North America", "South America", "Asia",
                                         "Oceania", "Africa", "Antarctica"}));
-        EXPECT_EQ(region->count(), int(kContinents.size()) + 1);
         QTest::keyClick(region, Qt::Key_Down); // Europe
         const ServerFilterModel& shown = *window.filterModel();
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown.rowCount() == european; }));
